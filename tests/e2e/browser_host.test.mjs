@@ -139,6 +139,22 @@ describe('the UI in headless Chromium', () => {
     assert.match(unknown.message, /nope/);
   });
 
+  test('text fonts and the identity kit load from the embedded table, with no outside request', async () => {
+    const loaded = await page.evaluate(async () => {
+      await document.fonts.ready;
+      const wanted = ['400 16px "Nunito Sans"', '800 16px "Nunito Sans"', '600 16px "Poppins"'];
+      const faces = await Promise.all(wanted.map((font) => document.fonts.load(font)));
+      return {
+        faces: faces.map((list) => list.length),
+        identityKit: typeof window.firebase?.initializeApp === 'function' && typeof window.firebase?.auth === 'function',
+      };
+    });
+    assert.deepEqual(loaded.faces, [1, 1, 1]);
+    assert.ok(loaded.identityKit);
+    const outside = browserResponses.map((response) => new URL(response.url())).filter((url) => url.host !== host.url.host);
+    assert.deepEqual(outside.map(String), []);
+  });
+
   test('no response the page received carries a CORS header', () => {
     assert.ok(browserResponses.length > 0);
     for (const response of browserResponses) {
