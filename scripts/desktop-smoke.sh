@@ -29,4 +29,5 @@ in_display() {
     xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1920x1080x24" "$@"
 }
 in_display node --test "$root/tests/desktop/smoke.mjs"
+in_display node --test "$root/tests/desktop/interview.mjs"
 in_display node "$root/tests/desktop/launch-time.mjs"

@@ -1,0 +1,253 @@
+// The mock interview end to end: the real program as `voxwell serve`, headless
+// Chromium with a fake camera showing a drawn face and a fake microphone
+// speaking English, and the fixed-text speech model. An answer is recorded,
+// stops by itself, is analysed natively and shown as a full report; a second
+// run whose camera recording comes out empty still gets a report from the
+// microphone alone. Screenshots of every screen are kept for review.
+
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launchChromium } from './support/chromium.mjs';
+import { drawnFaceY4m } from './support/face_y4m.mjs';
+import { writeSpeechWav } from './support/speech_wav.mjs';
+import { fixedTextModel, startHost } from './support/voxwell_host.mjs';
+
+const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
+const FIXED_TRANSCRIPT = 'The quick brown fox jumps over the lazy dog.';
+const ANSWER = 'Tell me about yourself. I enjoy solving hard problems with my team, '
+  + 'and I want to keep growing as an engineer. Last year I led a small project at college.';
+const PRESENCE_IDS = ['attention-val', 'stability-val', 'posture-val', 'gesture-val'];
+const SCORE_FIELDS = { 'fluency-score': 'fluency', 'vocal-score': 'vocal_stability',
+  'clarity-score': 'clarity_structure', 'engage-score': 'engagement' };
+const PRESENCE_FIELDS = { 'attention-val': 'attention_score', 'stability-val': 'stability_score',
+  'posture-val': 'posture_score', 'gesture-val': 'gesture_score' };
+// Recording (30 s), decoding, face tracking and transcription on a shared machine.
+const REPORT_WAIT_MS = 240_000;
+
+// A recorder that records but hands over nothing, as WebKitGTK without WebM
+// support does: every piece it delivers is empty.
+const EMPTY_RECORDER_SCRIPT = `(() => {
+  const Recorder = window.MediaRecorder;
+  if (!Recorder) return;
+  class EmptyRecorder extends Recorder {
+    set ondataavailable(handler) {
+      super.ondataavailable = handler
+        ? () => handler({ data: new Blob([], { type: this.mimeType }) })
+        : null;
+    }
+  }
+  window.MediaRecorder = EmptyRecorder;
+})();`;
+
+async function shoot(page, name) {
+  const file = path.join(screensDirectory, `${name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`screenshot: ${file}`);
+}
+
+// Keeps what the native analysis was asked and what it answered, so the
+// report on screen can be checked against the real result.
+function watchNativeAnalysis(page) {
+  return page.evaluate(() => {
+    const bridge = window.__VOXWELL_BRIDGE__;
+    const invoke = bridge.invoke.bind(bridge);
+    window.__nativeAnalyses = [];
+    bridge.invoke = (command, args) => {
+      const pending = invoke(command, args);
+      if (command === 'analyze_native') {
+        const call = { level: args.level, prompt: args.prompt, visual: args.visual };
+        window.__nativeAnalyses.push(call);
+        pending.then((report) => { call.report = report; }, (error) => { call.error = String(error); });
+      }
+      return pending;
+    };
+  });
+}
+
+function collegeAddress(host) {
+  const url = new URL(host.address);
+  url.searchParams.set('edition', 'college');
+  return url.href;
+}
+
+async function openInterview(page, address) {
+  await page.goto(address);
+  await page.evaluate(() => window.voxwellStartup);
+  await page.evaluate(() => {
+    state.authReady = true;
+    state.user = { email: 'learner@example.org' };
+    initVersionSelector();
+  });
+  await watchNativeAnalysis(page);
+  await page.click('#goto-mock');
+  await page.waitForFunction(() => {
+    const preview = document.getElementById('camera-preview');
+    return state.currentView === 'setup' && document.getElementById('camera-overlay').hidden
+      && preview.videoWidth > 0 && preview.readyState >= 2;
+  });
+}
+
+function textOf(page, id) {
+  return page.$eval(`#${id}`, (element) => element.textContent);
+}
+
+async function runThirtySecondAnswer(page, { shots }) {
+  await page.click('[data-duration="30"]');
+  await page.click('#start-btn');
+  await page.waitForFunction(() => document.getElementById('countdown').classList.contains('active'));
+  assert.equal(await textOf(page, 'rec-limit'), ' / 00:30');
+  await page.waitForFunction(() => state.mediaRecorder && state.mediaRecorder.state === 'recording', null,
+    { timeout: 10_000 });
+  if (shots) {
+    await page.waitForFunction(() => document.getElementById('rec-timer').textContent >= '00:03');
+    await shoot(page, 'interview-recording-1280x832');
+  }
+  // Nobody presses stop: the answer ends at its length.
+  await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 45_000 });
+  const steps = await page.$$eval('#processing-steps li', (items) => items.map((item) => item.className));
+  assert.ok(steps[0].includes('active'));
+  if (shots) await shoot(page, 'interview-processing-1280x832');
+  await page.waitForFunction(() => state.currentView !== 'processing', null, { timeout: REPORT_WAIT_MS });
+  assert.equal(await page.evaluate(() => state.currentView), 'results');
+  const calls = await page.evaluate(() => window.__nativeAnalyses);
+  assert.equal(calls.length, 1);
+  assert.ok(calls[0].report, `the native analysis failed: ${calls[0].error}`);
+  return calls[0];
+}
+
+// Every number and text on the report comes from the native result.
+async function assertReportShows(page, report) {
+  assert.equal(await textOf(page, 'score-value'), String(Math.round(report.overall_score)));
+  for (const [id, field] of Object.entries(SCORE_FIELDS)) {
+    assert.equal(await textOf(page, id), String(Math.round(report.scores[field])), id);
+  }
+  const lists = await page.evaluate(() => ({
+    strengths: [...document.querySelectorAll('#strengths-list li')].map((item) => item.textContent),
+    improvements: [...document.querySelectorAll('#improvements-list li')].map((item) => item.textContent),
+    metrics: [...document.querySelectorAll('#metrics-grid .metric-card-name')].map((item) => item.textContent),
+    plan: [...document.querySelectorAll('#action-plan-list .plan-title')].map((item) => item.textContent),
+  }));
+  if (report.strengths.length > 0) assert.deepEqual(lists.strengths, report.strengths);
+  if (report.improvements.length > 0) assert.deepEqual(lists.improvements, report.improvements);
+  assert.deepEqual(lists.metrics, report.detailed_report.metric_insights.map((insight) => insight.metric_name));
+  assert.deepEqual(lists.plan, report.detailed_report.action_plan.map((item) => item.title));
+  assert.ok(lists.metrics.length > 0 && lists.plan.length > 0, 'the answer should get insights and exercises');
+  assert.equal(await textOf(page, 'executive-summary-text'), report.detailed_report.executive_summary);
+  assert.equal(await textOf(page, 'key-takeaway-text'), report.detailed_report.key_takeaway);
+  assert.ok(report.transcription.transcript.includes(FIXED_TRANSCRIPT), report.transcription.transcript);
+  assert.equal(await textOf(page, 'transcript-content'), report.transcription.transcript.trim());
+  const { word_count: words, duration_seconds: seconds, words_per_minute: pace } = report.transcription;
+  assert.equal(await textOf(page, 'transcript-stats'),
+    `${words} words · ${Math.round(seconds)} s · ${Math.round(pace)} words per minute`);
+  assert.ok(Math.abs(seconds - 30) <= 1.5, `the answer lasted ${seconds} s`);
+}
+
+async function shootTabs(page, suffix) {
+  for (const tab of ['overview', 'detailed', 'plan', 'transcript']) {
+    await page.click(`[data-report-tab="${tab}"]`);
+    assert.equal(await page.$eval(`#tab-${tab}`, (panel) => panel.hidden), false);
+    await shoot(page, `interview-results-${tab}${suffix}`);
+  }
+  await page.click('[data-report-tab="overview"]');
+}
+
+describe('mock interview in headless Chromium', () => {
+  let scratch;
+  let host;
+  let flags;
+
+  before(async () => {
+    await mkdir(screensDirectory, { recursive: true });
+    scratch = await mkdtemp(path.join(tmpdir(), 'voxwell-e2e-interview-'));
+    const y4m = path.join(scratch, 'drawn-face.y4m');
+    const wav = path.join(scratch, 'answer.wav');
+    await writeFile(y4m, drawnFaceY4m({ width: 640, height: 360, fps: 15, frames: 30 }));
+    await writeSpeechWav(wav, ANSWER);
+    host = await startHost({ VOXWELL_WHISPER_MODEL: fixedTextModel });
+    flags = [
+      '--use-fake-ui-for-media-stream',
+      '--use-fake-device-for-media-stream',
+      `--use-file-for-fake-video-capture=${y4m}`,
+      `--use-file-for-fake-audio-capture=${wav}`,
+    ];
+  });
+
+  after(async () => {
+    await host?.stop();
+    if (scratch) await rm(scratch, { recursive: true, force: true });
+  });
+
+  test('a 30 s answer stops by itself and its report fills every panel from the native result', async () => {
+    const browser = await launchChromium(flags);
+    try {
+      const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+      const pageErrors = [];
+      page.on('pageerror', (error) => pageErrors.push(error.message));
+      await page.setViewportSize({ width: 1280, height: 832 });
+      await openInterview(page, collegeAddress(host));
+      await shoot(page, 'interview-setup-1280x832');
+      await page.setViewportSize({ width: 1024, height: 700 });
+      await shoot(page, 'interview-setup-1024x700');
+      await page.setViewportSize({ width: 1280, height: 832 });
+
+      // Keyboard users see where they are.
+      await page.focus('[data-duration="120"]');
+      await page.keyboard.press('Tab');
+      const focus = await page.evaluate(() => ({
+        id: document.activeElement.id,
+        outline: getComputedStyle(document.activeElement).outlineStyle,
+      }));
+      assert.deepEqual(focus, { id: 'start-btn', outline: 'solid' });
+
+      const call = await runThirtySecondAnswer(page, { shots: true });
+      assert.equal(call.level, 'learner');
+      assert.equal(call.prompt, 'Tell me about yourself and what motivates you in your career.');
+      assert.ok(call.visual, 'the camera recording gave visual measurements');
+      const report = call.report;
+      assert.ok(report.visual_analysis);
+      await assertReportShows(page, report);
+      for (const [id, field] of Object.entries(PRESENCE_FIELDS)) {
+        assert.equal(await textOf(page, id), `${Math.round(report.visual_analysis[field])}%`, id);
+      }
+      assert.equal(await page.$eval('#presence-note', (note) => note.hidden), true);
+      const attempts = await page.evaluate(() => loadUserProgress().features.mock_interview.attempts);
+      assert.equal(attempts, 1);
+
+      await shootTabs(page, '-1280x832');
+      await page.setViewportSize({ width: 1024, height: 700 });
+      await shoot(page, 'interview-results-overview-1024x700');
+      assert.deepEqual(pageErrors, []);
+
+      // A new answer starts at once: the camera stayed on.
+      await page.click('#retake-btn');
+      assert.equal(await page.evaluate(() => state.currentView), 'setup');
+      assert.equal(await page.evaluate(() => state.mediaStream.getTracks().every((t) => t.readyState === 'live')), true);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test('an empty camera recording still gives a report, from the microphone alone', async () => {
+    const browser = await launchChromium(flags);
+    try {
+      await browser.context.addInitScript(EMPTY_RECORDER_SCRIPT);
+      const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+      await page.setViewportSize({ width: 1280, height: 832 });
+      await openInterview(page, collegeAddress(host));
+      const call = await runThirtySecondAnswer(page, { shots: false });
+      assert.equal(call.visual, null);
+      assert.equal('visual_analysis' in call.report, false);
+      await assertReportShows(page, call.report);
+      for (const id of PRESENCE_IDS) assert.equal(await textOf(page, id), '—', id);
+      assert.equal(await page.$eval('#presence-note', (note) => note.hidden), false);
+      assert.match(await textOf(page, 'presence-note'), /could not be measured on this device/);
+      await shoot(page, 'interview-results-audio-only-1280x832');
+    } finally {
+      await browser.close();
+    }
+  });
+});

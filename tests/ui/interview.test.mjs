@@ -1,0 +1,484 @@
+// The mock interview, run from the real page and scripts against stand-in
+// devices: a clock the test moves by hand, a camera stream, a recorder whose
+// output the test chooses, a side-capture audio context the test feeds, and a
+// facade whose analysis the test answers.
+
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { loadUi, webRoot } from './support/load-ui.mjs';
+
+const PAGE = readFileSync(join(webRoot, 'index.html'), 'utf8');
+
+const SCRIPTS = [
+  'bridge/media-payload.js',
+  'vendor/purify.min.js',
+  'app/runtime-config.js',
+  'app/markup-safety.js',
+  'app/progress.js',
+  'app/capture.js',
+  'app/speech.js',
+  'app/shell.js',
+  'app/skill-levels.js',
+  'app/interview-report.js',
+  'app/interview-session.js',
+  'app/startup.js',
+];
+
+const LEARNER = 'learner@example.org';
+
+// Timers run only when the test advances the clock; between timers every
+// pending promise settles, so awaited waits inside the UI move on.
+function installManualClock(win) {
+  const clock = { now: 1_000_000, nextId: 1, timers: new Map() };
+  const add = (callback, delay, repeat) => {
+    const id = clock.nextId++;
+    clock.timers.set(id, { callback, at: clock.now + Math.max(0, Number(delay) || 0), every: repeat ? delay : 0 });
+    return id;
+  };
+  win.setTimeout = (callback, delay) => add(callback, delay, false);
+  win.setInterval = (callback, delay) => add(callback, delay, true);
+  win.clearTimeout = (id) => clock.timers.delete(id);
+  win.clearInterval = (id) => clock.timers.delete(id);
+  win.Date.now = () => clock.now;
+  clock.settle = async () => {
+    for (let i = 0; i < 20; i += 1) await new Promise((resolve) => setImmediate(resolve));
+  };
+  clock.advance = async (ms) => {
+    const target = clock.now + ms;
+    await clock.settle();
+    for (;;) {
+      let nextId = null;
+      let next = null;
+      for (const [id, timer] of clock.timers) {
+        if (timer.at <= target && (!next || timer.at < next.at)) {
+          next = timer;
+          nextId = id;
+        }
+      }
+      if (!next) break;
+      clock.now = next.at;
+      if (next.every) next.at += next.every;
+      else clock.timers.delete(nextId);
+      next.callback();
+      await clock.settle();
+    }
+    clock.now = target;
+    await clock.settle();
+  };
+  return clock;
+}
+
+function installRecorder(win, devices) {
+  class FakeRecorder extends win.EventTarget {
+    static isTypeSupported(type) {
+      return type.startsWith('video/webm');
+    }
+
+    constructor(stream, options = {}) {
+      super();
+      this.stream = stream;
+      this.mimeType = options.mimeType || 'video/webm';
+      this.state = 'inactive';
+      devices.recorders.push(this);
+    }
+
+    start(slice) {
+      this.slice = slice;
+      this.state = 'recording';
+    }
+
+    // Like an engine: the last piece and the stop event arrive a moment later.
+    stop() {
+      this.state = 'inactive';
+      Promise.resolve().then(() => {
+        const data = devices.recordingBytes > 0
+          ? new win.Blob([new Uint8Array(devices.recordingBytes)], { type: this.mimeType })
+          : new win.Blob([], { type: this.mimeType });
+        const piece = new win.Event('dataavailable');
+        piece.data = data;
+        if (this.ondataavailable) this.ondataavailable(piece);
+        this.dispatchEvent(new win.Event('stop'));
+      });
+    }
+  }
+  win.MediaRecorder = FakeRecorder;
+}
+
+function installAudioContext(win, devices) {
+  const node = () => ({ connect() {}, disconnect() {} });
+  win.AudioContext = class {
+    constructor() {
+      this.sampleRate = 16000;
+      this.state = 'running';
+      this.destination = {};
+    }
+
+    createMediaStreamSource() { return node(); }
+
+    createGain() { return { ...node(), gain: { value: 1 } }; }
+
+    createScriptProcessor() {
+      const processor = node();
+      devices.processors.push(processor);
+      return processor;
+    }
+
+    close() { return Promise.resolve(); }
+  };
+}
+
+function fakeStream() {
+  const track = { readyState: 'live', stop() { this.readyState = 'ended'; } };
+  return { getTracks: () => [track] };
+}
+
+// Boots the page signed in, on the college edition. `devices.analyze` answers
+// the facade's analysis; `devices.recordingBytes` sets what the recorder yields.
+async function bootInterview({ sideCapture = true } = {}) {
+  const devices = { recorders: [], processors: [], analyses: [], alerts: [], recordingBytes: 4096, cameraStarts: 0 };
+  let clock;
+  const window = loadUi({
+    scripts: SCRIPTS,
+    html: PAGE,
+    url: 'http://localhost/index.html?edition=college',
+    beforeScripts(win) {
+      for (const level of ['log', 'warn', 'error']) win.console[level] = () => {};
+      win.hostApi = {
+        get_runtime_config: async () => ({}),
+        analyze: (...args) => {
+          devices.analyses.push(args);
+          return devices.analyze ? devices.analyze(...args) : Promise.resolve({ overall_score: 50 });
+        },
+      };
+      win.alert = (message) => devices.alerts.push(String(message));
+      Object.defineProperty(win.navigator, 'mediaDevices', {
+        value: { getUserMedia: async () => { devices.cameraStarts += 1; return fakeStream(); } },
+      });
+      installRecorder(win, devices);
+      if (sideCapture) installAudioContext(win, devices);
+    },
+  });
+  await window.eval('voxwellStartup');
+  // Installed after start-up, which awaits real timers of its own.
+  clock = installManualClock(window);
+  window.eval(`state.authReady = true; state.user = { email: '${LEARNER}' }; state.appVersion = 'college';`);
+  window.showView('setup');
+  return { window, devices, clock };
+}
+
+// The side capture hears `seconds` of a steady tone in 4096-frame blocks.
+function feedSideCapture(window, devices, seconds) {
+  const processor = devices.processors.at(-1);
+  const blocks = Math.ceil((seconds * 16000) / 4096);
+  for (let i = 0; i < blocks; i += 1) {
+    const samples = new Float32Array(4096).fill(0.25);
+    processor.onaudioprocess?.({ inputBuffer: { getChannelData: () => samples } });
+  }
+}
+
+function text(window, id) {
+  return window.document.getElementById(id).textContent;
+}
+
+function click(window, selector) {
+  window.document.querySelector(selector).click();
+}
+
+// ---------------------------------------------------------------------------
+
+const FULL_REPORT = {
+  overall_score: 84.6,
+  scores: { fluency: 69.6, vocal_stability: 49.4, clarity_structure: null },
+  visual_analysis: { attention_score: 91.2, stability_score: null, posture_score: 55, gesture_score: 130 },
+  strengths: [{ message: 'Clear opening' }, { message: '' }, '  ', 'Good pace <b>steady</b>'],
+  improvements: [{ message: 'Use fewer fillers' }],
+  detailed_report: {
+    executive_summary: 'A confident answer.',
+    metric_insights: [
+      { metric_name: 'Pace', category: 'Fluency', status: 'Good', status_color: 'SUCCESS', value_display: '142 WPM', feedback: 'Steady.' },
+      { category: 'Pauses', status: 'Check', status_color: 'purple', value_display: '4', feedback: 'A few long pauses.' },
+    ],
+    key_takeaway: 'Slow down at the start.',
+    action_plan: [
+      { title: 'Pause drill', difficulty: 'Medium', description: 'Pause after each point.' },
+      { title: 'Filler hunt', difficulty: 'expert', description: 'Record and count fillers.' },
+    ],
+  },
+  transcription: { word_count: 74.6, duration_seconds: 29.96, words_per_minute: 149.4, transcript: '  Hello there.  ' },
+};
+
+function rowState(window, valueId, barId) {
+  const value = window.document.getElementById(valueId);
+  return {
+    text: value.textContent,
+    width: window.document.getElementById(barId).style.width,
+    band: value.closest('.report-row').getAttribute('data-band'),
+  };
+}
+
+function listItems(window, id) {
+  return [...window.document.querySelectorAll(`#${id} li`)].map((item) => item.textContent);
+}
+
+describe('report reading', () => {
+  test('a full report fills every panel, reading each field leniently', async () => {
+    const { window } = await bootInterview();
+    window.displayResults(FULL_REPORT);
+    const doc = window.document;
+    assert.equal(window.eval('state.currentView'), 'results');
+    assert.equal(text(window, 'score-value'), '85');
+    assert.equal(text(window, 'score-title'), 'Proficient');
+    assert.equal(doc.getElementById('score-title').dataset.band, 'proficient');
+    assert.equal(doc.getElementById('score-ring').style.stroke, '#0f766e');
+    assert.ok(Math.abs(Number(doc.getElementById('score-ring').style.strokeDashoffset) - (339.3 - 0.846 * 339.3)) < 1e-6);
+
+    assert.deepEqual(rowState(window, 'fluency-score', 'fluency-bar'), { text: '70', width: '69.6%', band: 'high' });
+    assert.deepEqual(rowState(window, 'vocal-score', 'vocal-bar'), { text: '49', width: '49.4%', band: 'low' });
+    assert.deepEqual(rowState(window, 'clarity-score', 'clarity-bar'), { text: '—', width: '0%', band: null });
+    assert.deepEqual(rowState(window, 'engage-score', 'engage-bar'), { text: '0', width: '0%', band: 'low' });
+    assert.deepEqual(rowState(window, 'attention-val', 'attention-bar'), { text: '91%', width: '91.2%', band: 'high' });
+    assert.deepEqual(rowState(window, 'stability-val', 'stability-bar'), { text: '—', width: '0%', band: null });
+    assert.deepEqual(rowState(window, 'gesture-val', 'gesture-bar'), { text: '100%', width: '100%', band: 'high' });
+    assert.equal(doc.getElementById('presence-note').hidden, true);
+
+    assert.deepEqual(listItems(window, 'strengths-list'), ['Clear opening', 'Good pace <b>steady</b>']);
+    assert.equal(doc.querySelector('#strengths-list b'), null, 'report text is escaped, never markup');
+    assert.deepEqual(listItems(window, 'improvements-list'), ['Use fewer fillers']);
+    assert.equal(text(window, 'executive-summary-text'), 'A confident answer.');
+    assert.equal(text(window, 'key-takeaway-text'), 'Slow down at the start.');
+
+    const cards = [...doc.querySelectorAll('#metrics-grid .metric-card')].map((card) => ({
+      name: card.querySelector('.metric-card-name').textContent,
+      tone: card.querySelector('.report-pill').className,
+      value: card.querySelector('.metric-card-value').textContent,
+    }));
+    assert.deepEqual(cards, [
+      { name: 'Pace', tone: 'report-pill is-success', value: '142 WPM' },
+      { name: 'Pauses', tone: 'report-pill is-neutral', value: '4' },
+    ]);
+    const plan = [...doc.querySelectorAll('#action-plan-list .plan-item')].map((item) => [
+      item.querySelector('.plan-number').textContent,
+      item.querySelector('.plan-title').textContent,
+      item.querySelector('.report-pill').className,
+    ]);
+    assert.deepEqual(plan, [['1', 'Pause drill', 'report-pill is-info'], ['2', 'Filler hunt', 'report-pill is-neutral']]);
+    assert.equal(text(window, 'transcript-stats'), '75 words · 30 s · 149 words per minute');
+    assert.equal(text(window, 'transcript-content'), 'Hello there.');
+
+    const progress = JSON.parse(window.localStorage.getItem(`voxwell_progress_${LEARNER}`));
+    assert.equal(progress.features.mock_interview.attempts, 1);
+    assert.equal(progress.features.mock_interview.last_score, 85);
+  });
+
+  test('the skill level uses the unrounded overall score', async () => {
+    const { window } = await bootInterview();
+    const cases = [[84.6, '85', 'Proficient'], [85, '85', 'Advanced'], [49.9, '50', 'Getting started'],
+      [150, '100', 'Advanced'], ['n/a', '0', 'Getting started'], [null, '0', 'Getting started']];
+    for (const [score, shown, label] of cases) {
+      window.displayResults({ overall_score: score });
+      assert.equal(text(window, 'score-value'), shown, `score ${score}`);
+      assert.equal(text(window, 'score-title'), label, `score ${score}`);
+    }
+  });
+
+  test('an empty or malformed report still shows every panel with its defaults', async () => {
+    const { window } = await bootInterview();
+    for (const report of [{}, null, 'nonsense', { strengths: 'text', detailed_report: [], transcription: { transcript: '   ' }, visual_analysis: null }]) {
+      window.displayResults(report);
+      assert.equal(text(window, 'score-value'), '0');
+      assert.equal(text(window, 'fluency-score'), '0');
+      for (const id of ['attention-val', 'stability-val', 'posture-val', 'gesture-val']) assert.equal(text(window, id), '—');
+      assert.equal(text(window, 'presence-note'), 'On-camera presence was not measured for this answer.');
+      assert.deepEqual(listItems(window, 'strengths-list'), ['Keep practising — your strengths will show here.']);
+      assert.deepEqual(listItems(window, 'improvements-list'), ['No major issues in this answer.']);
+      assert.equal(text(window, 'executive-summary-text'), 'Your report is ready.');
+      assert.equal(text(window, 'metrics-grid'), 'No detailed measurements for this answer.');
+      assert.equal(text(window, 'key-takeaway-text'), 'Keep practising to build consistency.');
+      assert.deepEqual(listItems(window, 'action-plan-list'), ['No exercises suggested for this answer.']);
+      assert.equal(text(window, 'transcript-stats'), '0 words · 0 s · 0 words per minute');
+      assert.equal(text(window, 'transcript-content'), 'No speech was detected in this recording.');
+    }
+  });
+
+  test('the tabs switch panels of the report only, and a new report opens on the overview', async () => {
+    const { window } = await bootInterview();
+    const doc = window.document;
+    const other = doc.createElement('div');
+    other.innerHTML = '<button data-report-tab="plan" class="active"></button><div id="jam-tab-panel" class="active"></div>';
+    doc.body.appendChild(other);
+    window.displayResults(FULL_REPORT);
+    click(window, '#results-view [data-report-tab="plan"]');
+    const shown = () => ['overview', 'detailed', 'plan', 'transcript'].filter((tab) => !doc.getElementById(`tab-${tab}`).hidden);
+    assert.deepEqual(shown(), ['plan']);
+    assert.equal(doc.querySelector('#results-view [data-report-tab="plan"]').getAttribute('aria-selected'), 'true');
+    assert.ok(other.querySelector('button').classList.contains('active'));
+    window.displayResults(FULL_REPORT);
+    assert.deepEqual(shown(), ['overview']);
+  });
+});
+
+describe('set-up choices', () => {
+  test('levels carry shifted keys and labels; lengths and questions follow the buttons', async () => {
+    const { window } = await bootInterview();
+    const labels = [...window.document.querySelectorAll('#setup-view [data-level]')]
+      .map((button) => [button.dataset.level, button.textContent.trim()]);
+    assert.deepEqual(labels, [['simple', 'Simple'], ['newbie', 'Learner'], ['learner', 'Intermediate'], ['professional', 'Professional']]);
+    assert.equal(window.eval('state.level'), 'learner');
+    click(window, '[data-level="newbie"]');
+    assert.equal(window.eval('state.level'), 'newbie');
+    assert.equal(text(window, 'level-desc'), 'Gentle scoring with supportive feedback.');
+    assert.deepEqual([...window.document.querySelectorAll('#setup-view .level-btn.active')].map((b) => b.dataset.level), ['newbie']);
+
+    click(window, '[data-duration="90"]');
+    assert.equal(window.eval('state.duration'), 90);
+
+    click(window, '#prev-prompt');
+    assert.equal(text(window, 'prompt-counter'), '12 of 12');
+    assert.equal(text(window, 'prompt-category'), 'Impromptu');
+    click(window, '#next-prompt');
+    assert.equal(text(window, 'prompt-counter'), '1 of 12');
+    assert.equal(text(window, 'prompt-text'), 'Tell me about yourself and what motivates you in your career.');
+  });
+
+  test('without a camera stream the start button explains and stays on the set-up', async () => {
+    const { window, clock, devices } = await bootInterview();
+    click(window, '#start-btn');
+    await clock.advance(5000);
+    assert.equal(window.eval('state.currentView'), 'setup');
+    assert.match(text(window, 'start-status'), /camera and microphone are not on/);
+    assert.equal(devices.recorders.length, 0);
+  });
+});
+
+async function startAnswer(window, clock) {
+  click(window, '#start-btn');
+  assert.equal(window.eval('state.currentView'), 'recording');
+  await clock.advance(3000);
+}
+
+describe('recording an answer', () => {
+  test('an answer stops by itself at its length and is analysed with the chosen level', async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    click(window, '[data-level="newbie"]');
+    click(window, '[data-duration="30"]');
+    devices.analyze = async () => FULL_REPORT;
+    await startAnswer(window, clock);
+    assert.equal(text(window, 'rec-limit'), ' / 00:30');
+    assert.equal(devices.recorders[0].state, 'recording');
+    await clock.advance(29_000);
+    assert.equal(text(window, 'rec-timer'), '00:29');
+    assert.equal(devices.recorders[0].state, 'recording');
+    await clock.advance(1000);
+    assert.equal(devices.recorders[0].state, 'inactive');
+    await clock.advance(500);
+    assert.equal(window.eval('state.currentView'), 'processing');
+    await clock.advance(500);
+    assert.equal(window.eval('state.currentView'), 'results');
+    const [base64, level, duration, prompt] = devices.analyses[0];
+    assert.equal(base64.length, Math.ceil(4096 / 3) * 4);
+    assert.deepEqual([level, duration, prompt], ['newbie', 30, 'Tell me about yourself and what motivates you in your career.']);
+    assert.equal(window.document.getElementById('presence-note').hidden, true);
+  });
+
+  test("an earlier answer's automatic stop never cuts a later answer short", async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    devices.analyze = async () => ({ overall_score: 60 });
+    await startAnswer(window, clock);            // first answer: 45 s, stopped after 5 s
+    await clock.advance(5000);
+    click(window, '#stop-btn');
+    await clock.advance(1000);
+    assert.equal(window.eval('state.currentView'), 'results');
+    click(window, '#retake-btn');
+    await startAnswer(window, clock);            // second answer starts 9 s after the first
+    const second = devices.recorders[1];
+    await clock.advance(40_000);                 // well past the first answer's 45 s
+    assert.equal(second.state, 'recording');
+    assert.equal(window.eval('state.currentView'), 'recording');
+    await clock.advance(5000);
+    assert.equal(second.state, 'inactive');
+    assert.equal(devices.analyses.length, 1, 'only the first answer has been analysed so far');
+    await clock.advance(1000);
+    assert.equal(devices.analyses.length, 2);
+  });
+
+  test('leaving during an answer abandons it: no analysis, no report later', async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    await startAnswer(window, clock);
+    await clock.advance(2000);
+    window.navigateByModeButtons('home');
+    assert.equal(devices.recorders[0].state, 'inactive');
+    assert.equal(window.eval('state.pcmContext'), null);
+    await clock.advance(60_000);
+    assert.equal(window.eval('state.currentView'), 'home');
+    assert.equal(devices.analyses.length, 0);
+  });
+
+  test('Back from the report to the set-up turns the released camera on again', async () => {
+    const { window, clock, devices } = await bootInterview();
+    click(window, '#goto-mock');
+    await clock.settle();
+    assert.equal(devices.cameraStarts, 1);
+    devices.analyze = async () => ({ overall_score: 70 });
+    click(window, '[data-duration="30"]');
+    await startAnswer(window, clock);
+    await clock.advance(31_000);
+    assert.equal(window.eval('state.currentView'), 'results');
+    assert.equal(devices.cameraStarts, 1, 'the camera stays on through an answer');
+    click(window, '#mode-nav-back-btn');
+    await clock.settle();
+    assert.equal(window.eval('state.currentView'), 'setup');
+    assert.equal(devices.cameraStarts, 2);
+    assert.ok(window.eval('state.mediaStream'));
+  });
+});
+
+describe('an empty camera recording', () => {
+  test('the voice from the side capture is analysed and the report says presence was not measured', async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    devices.recordingBytes = 0;
+    devices.analyze = async () => ({ ...FULL_REPORT, visual_analysis: { attention_score: 80 } });
+    click(window, '[data-duration="30"]');
+    await startAnswer(window, clock);
+    feedSideCapture(window, devices, 2);
+    await clock.advance(31_000);
+    assert.equal(window.eval('state.currentView'), 'results');
+    assert.deepEqual(devices.alerts, []);
+    const [base64] = devices.analyses[0];
+    assert.ok(base64.startsWith('UklGR'), 'the WAV of the side capture is sent');
+    for (const id of ['attention-val', 'stability-val', 'posture-val', 'gesture-val']) assert.equal(text(window, id), '—');
+    const note = window.document.getElementById('presence-note');
+    assert.equal(note.hidden, false);
+    assert.match(note.textContent, /could not be measured on this device/);
+    assert.equal(text(window, 'score-value'), '85');
+  });
+
+  test('with neither a recording nor side-captured sound the learner is told and returns to the set-up', async () => {
+    const { window, clock, devices } = await bootInterview({ sideCapture: false });
+    window.state.mediaStream = fakeStream();
+    devices.recordingBytes = 1536;
+    click(window, '[data-duration="30"]');
+    await startAnswer(window, clock);
+    await clock.advance(31_000);
+    assert.deepEqual(devices.alerts, ['Analysis failed: Mock Interview: we could not capture clear audio (1.5 KB). '
+      + 'Check microphone permissions/device and speak closer, then retry.']);
+    assert.equal(devices.analyses.length, 0);
+    assert.equal(window.eval('state.currentView'), 'setup');
+  });
+
+  test('a failed analysis is reported and leads back to the set-up', async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    devices.analyze = async () => { throw new Error('Speech model not ready'); };
+    click(window, '[data-duration="30"]');
+    await startAnswer(window, clock);
+    await clock.advance(31_000);
+    assert.deepEqual(devices.alerts, ['Analysis failed: Speech model not ready']);
+    assert.equal(window.eval('state.currentView'), 'setup');
+  });
+});
