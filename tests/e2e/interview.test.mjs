@@ -226,6 +226,15 @@ describe('mock interview in headless Chromium', () => {
       await page.click('#retake-btn');
       assert.equal(await page.evaluate(() => state.currentView), 'setup');
       assert.equal(await page.evaluate(() => state.mediaStream.getTracks().every((t) => t.readyState === 'live')), true);
+
+      // The learner's console counts the answer and lists it with its score.
+      await page.click('#mode-nav-home-btn');
+      await page.evaluate(() => { showView('dashboard'); return refreshDashboardData({ syncLocal: false }); });
+      assert.equal(await textOf(page, 'db-total-attempts'), '1');
+      const recent = await page.$eval('#db-recent', (list) => list.textContent);
+      assert.match(recent, /Mock Interview/);
+      assert.match(recent, new RegExp(`${Math.round(report.overall_score)}%`));
+      await shoot(page, 'dashboard-after-interview-1024x700');
     } finally {
       await browser.close();
     }
