@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the benchmarks and prints the figures: time per minute of 16 kHz audio
 # for the signal measures (fast and reference side by side), each step of one
-# full analysis, and the time and peak memory of one `voxwell analyze` run.
+# full analysis, the time and peak memory of one `voxwell analyze` run, and the
+# account gateway's throughput and latency under concurrent progress saves.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
@@ -36,3 +37,5 @@ awk '
     printf "  whole command                 %8.1f ms\n", step["BM_6_WholeCommand"]
     printf "\nvoxwell analyze, one minute:    %8.2f s, peak memory %.1f MB\n", wall, peak / 1024
   }' "$out/pipeline.txt" "$out/command.txt" "$out/time.txt"
+
+"$build/bench/gateway_load" --seconds 10

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 e2e_dir=$root/tests/e2e
 
-packages=(chromium fonts-liberation)
+packages=(chromium fonts-liberation espeak-ng)
 "$root/scripts/install-deps.sh" "${packages[@]}"
 
 node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)

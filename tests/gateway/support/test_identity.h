@@ -1,0 +1,60 @@
+// A stand-in for the identity service: RSA keys and self-signed certificates
+// made at run time, a loopback server publishing them, and tokens signed with
+// them (or unsigned, as the service's emulator issues them).
+#pragma once
+
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace voxwell::gateway::testing {
+
+inline constexpr const char* kProject = "demo-voxwell";
+
+class SigningKey {
+ public:
+  explicit SigningKey(std::string kid);
+  const std::string& kid() const { return kid_; }
+  const std::string& certificate_pem() const { return certificate_pem_; }
+  std::string private_key_pem() const;
+  std::string sign(const std::string& data) const;
+
+ private:
+  std::string kid_;
+  std::shared_ptr<EVP_PKEY> key_;
+  std::string certificate_pem_;
+};
+
+std::string base64url(const std::string& bytes);
+
+// Claims of a fresh, valid token for the address.
+nlohmann::json token_claims(const std::string& email, bool email_verified = true,
+                            const std::string& provider = "password");
+std::string signed_token(const SigningKey& key, const nlohmann::json& claims, const std::string& alg = "RS256");
+std::string unsigned_token(const nlohmann::json& claims);
+
+// Publishes the keys' certificates on a loopback port, as the identity service does.
+class CertificateServer {
+ public:
+  explicit CertificateServer(const SigningKey& key);
+  ~CertificateServer();
+  std::string url() const;
+  int fetch_count() const { return fetches_; }
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<int> fetches_{0};
+};
+
+}  // namespace voxwell::gateway::testing
