@@ -93,6 +93,9 @@ TEST_F(RuntimeConfig, RenamesTheGatewayKeyAndCopiesFirebase) {
       {"both missing, other keys ignored", R"({"other":1})", R"({"authApiUrl":null,"firebase":null})"},
       {"firebase copied whatever it is", R"({"firebase":[1,"two"]})", R"({"authApiUrl":null,"firebase":[1,"two"]})"},
       {"not an object", R"([1,2])", R"({"authApiUrl":null,"firebase":null})"},
+      {"reset page passed on", R"({"institute_reset_url":"https://school.example/reset"})",
+       R"({"authApiUrl":null,"firebase":null,"instituteResetUrl":"https://school.example/reset"})"},
+      {"reset page not a string", R"({"institute_reset_url":7})", R"({"authApiUrl":null,"firebase":null})"},
   };
   for (const Case& c : cases) {
     const auto outcome = load_runtime_config(only(folder_.write("config.json", c.file)));

@@ -59,11 +59,6 @@ function formatClock(totalSeconds) {
   return String(minutes).padStart(2, '0') + ':' + String(seconds % 60).padStart(2, '0');
 }
 
-function setText(id, text) {
-  var element = byId(id);
-  if (element) element.textContent = text;
-}
-
 function levelByKey(key) {
   return LEVELS.find(function (level) { return level.key === key; }) || null;
 }

@@ -94,6 +94,10 @@ function readRuntimeConfigFromQuery() {
 var QUERY_RUNTIME_CONFIG = readRuntimeConfigFromQuery();
 var authApiUrl = QUERY_RUNTIME_CONFIG.authApiUrl;
 var firebaseConfig = Object.assign({}, QUERY_RUNTIME_CONFIG.firebase);
+// The institute password-reset page, and a local identity-service emulator
+// (test set-ups only; kept in the `firebase` record as `authEmulatorUrl`).
+var instituteResetUrl = '';
+var firebaseAuthEmulatorUrl = '';
 
 function mergeRuntimeConfig(source) {
   var config = source && typeof source === 'object' ? source : {};
@@ -105,6 +109,10 @@ function mergeRuntimeConfig(source) {
     merged[name] = sanitizeRuntimeToken(firebase[name]) || QUERY_RUNTIME_CONFIG.firebase[name] || '';
   });
   firebaseConfig = merged;
+  firebaseAuthEmulatorUrl = sanitizeRuntimeUrl(firebase.authEmulatorUrl);
+  var resetPage = config.instituteResetUrl != null && config.instituteResetUrl !== '' ? config.instituteResetUrl
+    : config.institute_reset_url;
+  instituteResetUrl = sanitizeRuntimeUrl(resetPage) || instituteResetUrl;
   return { authApiUrl: authApiUrl, firebase: firebaseConfig };
 }
 

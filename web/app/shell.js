@@ -163,6 +163,11 @@ function byId(id) {
   return typeof document !== 'undefined' && document ? document.getElementById(id) : null;
 }
 
+function setText(id, text) {
+  var element = byId(id);
+  if (element) element.textContent = text;
+}
+
 function globalFunction(name) {
   var candidate = typeof window !== 'undefined' ? window[name] : undefined;
   return typeof candidate === 'function' ? candidate : null;

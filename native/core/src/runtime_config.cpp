@@ -42,6 +42,9 @@ CommandOutcome load_runtime_config(const FileSearch& search) {
   answer["authApiUrl"] = address != config.end() && address->is_string() ? *address : nlohmann::json();
   const auto firebase = config.is_object() ? config.find("firebase") : config.end();
   answer["firebase"] = firebase != config.end() ? *firebase : nlohmann::json();
+  // The institute password-reset page is passed on only when configured.
+  const auto reset_page = config.is_object() ? config.find("institute_reset_url") : config.end();
+  if (reset_page != config.end() && reset_page->is_string()) answer["instituteResetUrl"] = *reset_page;
   return serialize(answer);
 }
 

@@ -15,7 +15,8 @@ namespace voxwell::core {
 // then the development copy in the source tree.
 FileSearch runtime_config_search(std::optional<std::filesystem::path> resource_directory);
 
-// Reads the file anew: {"authApiUrl": string or null, "firebase": value or null},
+// Reads the file anew: {"authApiUrl": string or null, "firebase": value or null,
+// and "instituteResetUrl" when the file has institute_reset_url as a string},
 // or "runtime config not found", "read config: ...", "parse config: ...".
 CommandOutcome load_runtime_config(const FileSearch& search);
 

@@ -1,0 +1,175 @@
+import { test, describe } from 'node:test';
+import assert from 'node:assert/strict';
+import { loadUi } from './support/load-ui.mjs';
+
+const SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js', 'app/account-gateway.js',
+  'app/sign-in.js', 'app/progress-sync.js'];
+
+// A gateway that answers from a list of replies, one per request, and keeps
+// what it was sent. A reply is { status, body } or a function of the request.
+function scriptedGateway(replies) {
+  const calls = [];
+  const fetch = async (url, init) => {
+    const call = { url, headers: init.headers, body: JSON.parse(init.body), signal: init.signal };
+    calls.push(call);
+    const reply = replies[Math.min(calls.length - 1, replies.length - 1)];
+    const { status = 200, body = '' } = typeof reply === 'function' ? await reply(call) : reply;
+    const text = typeof body === 'string' ? body : JSON.stringify(body);
+    return { ok: status >= 200 && status < 300, status, text: async () => text };
+  };
+  return { calls, fetch };
+}
+
+function load(gateway, { url = 'https://gw.example/api' } = {}) {
+  const window = loadUi({
+    scripts: SCRIPTS,
+    url: 'http://localhost/index.html?edition=college&softwareVersion=0.2.6',
+    beforeScripts: (w) => { if (gateway) w.fetch = gateway.fetch; },
+  });
+  window.mergeRuntimeConfig({ auth_api_url: url });
+  return window;
+}
+
+// An identity user whose every refresh gives a new token.
+function identityUser(prefix = 'token') {
+  let issued = 0;
+  return { uid: 'u1', getIdToken: async (force) => `${prefix}-${++issued}${force ? '-fresh' : ''}` };
+}
+
+async function failureOf(promise) {
+  try {
+    await promise;
+  } catch (error) {
+    return { message: error.message, status: error.status, payload: error.payload };
+  }
+  assert.fail('the request succeeded');
+}
+
+describe('postAuthRequest', () => {
+  test('without a gateway address it fails before any network use', async () => {
+    const gateway = scriptedGateway([{ body: { success: true } }]);
+    const window = load(gateway, { url: '' });
+    const failure = await failureOf(window.postAuthRequest({ action: 'sync_login' }));
+    assert.equal(failure.message, 'Secure account server URL is missing. Set runtime config before signing in.');
+    assert.equal(failure.status, 503);
+    assert.equal(gateway.calls.length, 0);
+  });
+
+  test('sends the edition, the cleaned version and the identity token in header and body', async () => {
+    const gateway = scriptedGateway([{ body: { success: true, message: 'ok' } }]);
+    const window = load(gateway);
+    window.state.appVersion = 'college';
+    window.state.softwareVersion = '..0.2.6 beta!';
+    const answer = await window.postAuthRequest({ action: 'sync_login', email: 'a@b.org' }, { firebaseUser: identityUser() });
+    assert.equal(answer.message, 'ok');
+    const [call] = gateway.calls;
+    assert.equal(call.url, 'https://gw.example/api');
+    assert.equal(call.headers['Content-Type'], 'application/json');
+    assert.equal(call.headers.Authorization, 'Bearer token-1-fresh');
+    assert.equal(call.body.id_token, 'token-1-fresh');
+    assert.equal(call.body.app_edition, 'college');
+    assert.equal(call.body.software_version, '0.2.6beta');
+    assert.equal(call.body.session_token, undefined);
+  });
+
+  test('failures carry the gateway message, else the raw body, else a generic text', async () => {
+    const cases = [
+      [{ status: 200, body: { success: false, message: 'Profile is incomplete.' } }, 'Profile is incomplete.', 200],
+      [{ status: 500, body: '  upstream exploded \n' }, 'upstream exploded', 500],
+      [{ status: 502, body: '' }, 'Account server request failed. Please try again.', 502],
+      [{ status: 409, body: { success: false, message: 'Taken', account_removed: false } }, 'Taken', 409],
+    ];
+    for (const [reply, message, status] of cases) {
+      const window = load(scriptedGateway([reply]));
+      const failure = await failureOf(window.postAuthRequest({ action: 'save_progress' }));
+      assert.equal(failure.message, message);
+      assert.equal(failure.status, status);
+      assert.ok(failure.payload && typeof failure.payload === 'object');
+    }
+  });
+
+  test('a 401 is retried exactly once, with _retried and a fresh token', async () => {
+    const gateway = scriptedGateway([{ status: 401, body: { success: false, message: 'Token expired' } }]);
+    const window = load(gateway);
+    const failure = await failureOf(window.postAuthRequest({ action: 'sync_login' }, { firebaseUser: identityUser() }));
+    assert.equal(failure.status, 401);
+    assert.equal(gateway.calls.length, 2);
+    assert.equal(gateway.calls[0].body._retried, undefined);
+    assert.equal(gateway.calls[1].body._retried, true);
+    assert.notEqual(gateway.calls[1].body.id_token, gateway.calls[0].body.id_token);
+    assert.equal(gateway.calls[1].headers.Authorization, `Bearer ${gateway.calls[1].body.id_token}`);
+  });
+
+  test('a retried request that succeeds resolves with its answer', async () => {
+    const gateway = scriptedGateway([{ status: 401, body: '' }, { body: { success: true, user: { email: 'a@b.org' } } }]);
+    const window = load(gateway);
+    const answer = await window.postAuthRequest({ action: 'sync_login' }, { firebaseUser: identityUser() });
+    assert.equal(answer.user.email, 'a@b.org');
+    assert.equal(gateway.calls.length, 2);
+  });
+
+  test('a request that never answers times out with 408; a transport failure is status 0', async () => {
+    const hanging = {
+      fetch: (url, init) => new Promise((resolve, reject) => {
+        init.signal.addEventListener('abort', () => reject(Object.assign(new Error('aborted'), { name: 'AbortError' })));
+      }),
+    };
+    const slow = load(hanging);
+    slow.AUTH_REQUEST_TIMEOUT_MS = 30;
+    const timedOut = await failureOf(slow.postAuthRequest({ action: 'sync_login' }));
+    assert.deepEqual([timedOut.status, timedOut.message],
+      [408, 'Account server is taking too long. Please retry in a few seconds.']);
+
+    const down = load({ fetch: async () => { throw new TypeError('Failed to fetch'); } });
+    const unreachable = await failureOf(down.postAuthRequest({ action: 'sync_login' }));
+    assert.deepEqual([unreachable.status, unreachable.message],
+      [0, 'Could not reach account server. Please check your internet and retry.']);
+  });
+});
+
+describe('institute session token', () => {
+  test('is sent as the bearer and in the body on later requests, kept in memory only, and dropped on sign-out', async () => {
+    const gateway = scriptedGateway([
+      (call) => (call.body.action === 'login_by_uid'
+        ? { body: { success: true, session_token: 'sess-XYZ', user: { login_uid: 'AB12CD', name: 'Asha' } } }
+        : { body: { success: true } }),
+    ]);
+    const window = load(gateway);
+    assert.equal(await window.loginByInstituteCode('ab12cd', 'secret1'), true);
+    const login = gateway.calls[0];
+    assert.equal(login.headers.Authorization, undefined, 'the sign-in itself carries no credential header');
+    assert.equal(login.body.session_token, undefined);
+
+    await window.postAuthRequest({ action: 'update_profile', uid: 'AB12CD', name: 'Asha K' });
+    const later = gateway.calls[1];
+    assert.equal(later.headers.Authorization, 'Bearer sess-XYZ');
+    assert.equal(later.body.session_token, 'sess-XYZ');
+
+    const stored = [window.localStorage, window.sessionStorage].flatMap((storage) =>
+      Object.keys(storage).map((key) => key + '=' + storage.getItem(key)));
+    assert.ok(stored.every((entry) => !entry.includes('sess-XYZ')), stored.join('\n'));
+    assert.ok(!window.document.cookie.includes('sess-XYZ'));
+
+    await window.signOutCurrentUser();
+    window.state.authMode = 'uid';
+    await window.postAuthRequest({ action: 'update_profile' }).catch(() => {});
+    const afterSignOut = gateway.calls.at(-1);
+    assert.equal(afterSignOut.headers.Authorization, undefined);
+    assert.equal(afterSignOut.body.session_token, undefined);
+  });
+
+  test('e-mail linking sends the verified address token in the body and the session in the header', async () => {
+    const gateway = scriptedGateway([
+      (call) => (call.body.action === 'login_by_uid'
+        ? { body: { success: true, session_token: 'sess-1', user: { login_uid: 'AB12CD' } } }
+        : { body: { success: true } }),
+    ]);
+    const window = load(gateway);
+    await window.loginByInstituteCode('AB12CD', 'secret1');
+    await window.postAuthRequest({ action: 'attach_email', uid: 'AB12CD', email: 'a@b.org', id_token: 'verify-token' });
+    const attach = gateway.calls[1];
+    assert.equal(attach.headers.Authorization, 'Bearer sess-1');
+    assert.equal(attach.body.id_token, 'verify-token');
+    assert.equal(attach.body.session_token, 'sess-1');
+  });
+});
