@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds, and runs every test: the unit tests under ctest,
-# the UI scripts in jsdom, the browser host end to end in headless Chromium, the desktop window under Xvfb,
-# the threaded analyses under ThreadSanitizer, then a short run of each fuzz target.
+# Sets up a fresh machine, builds, and runs every test: the unit tests under ctest
+# (the account gateway's over real loopback HTTP among them), the UI scripts in jsdom,
+# the browser host end to end in headless Chromium, sign-in against the identity-service
+# emulator and the real gateway, the desktop window under Xvfb, the threaded analyses
+# under ThreadSanitizer, then a short run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,6 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
 "$root/scripts/ui-tests.sh"
 "$root/scripts/e2e.sh"
+"$root/scripts/e2e-sign-in.sh"
 "$root/scripts/desktop-smoke.sh"
 "$root/scripts/tsan.sh"
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
