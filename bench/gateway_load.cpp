@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "base64url.h"
 #include "iso_time.h"
 #include "progress_merge.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
+using voxwell::gateway::encode_base64url;
 using voxwell::gateway::format_iso_millis;
 using voxwell::gateway::merge_progress_snapshots;
 using voxwell::gateway::progress_snapshot_json;
@@ -39,20 +41,6 @@ constexpr int kDevicesPerLearner = 2;
 constexpr double kMaxSeconds = 20;
 constexpr std::size_t kMaxRequestsPerDevice = 200'000;
 constexpr double kFirstAttemptMillis = 1777593600000.0;  // 2026-05-01
-
-std::string base64url(const std::string& bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char byte : bytes) {
-    bits = (bits << 8) | byte;
-    count += 8;
-    while (count >= 6) text.push_back(kAlphabet[(bits >> (count -= 6)) & 63]);
-  }
-  if (count > 0) text.push_back(kAlphabet[(bits << (6 - count)) & 63]);
-  return text;
-}
 
 std::string emulator_token(const std::string& email) {
   const auto now =
@@ -65,7 +53,7 @@ std::string emulator_token(const std::string& email) {
                        {"email", email},
                        {"email_verified", true},
                        {"firebase", {{"sign_in_provider", "password"}}}};
-  return base64url(R"({"alg":"none","typ":"JWT"})") + "." + base64url(claims.dump()) + ".";
+  return encode_base64url(R"({"alg":"none","typ":"JWT"})") + "." + encode_base64url(claims.dump()) + ".";
 }
 
 struct Gateway {

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "base64url.h"
 #include "sodium_init.h"
 
 namespace voxwell::gateway {
@@ -10,9 +11,7 @@ std::string new_session_token() {
   ensure_sodium();
   unsigned char bytes[32];
   randombytes_buf(bytes, sizeof bytes);
-  char text[sodium_base64_ENCODED_LEN(sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING)];
-  sodium_bin2base64(text, sizeof text, bytes, sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-  return text;
+  return encode_base64url(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 std::string session_token_digest(std::string_view token) {

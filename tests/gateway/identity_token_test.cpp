@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "base64url.h"
 #include "test_identity.h"
 
 namespace voxwell::gateway {
@@ -71,7 +72,7 @@ TEST_F(IdentityTokenTest, RefusesForgedOrUnfitTokens) {
   const std::string valid = testing::signed_token(*key_, good);
   json boss = good;
   boss["email"] = "boss@example.com";
-  const std::string tampered_claims = testing::base64url(boss.dump());
+  const std::string tampered_claims = encode_base64url(boss.dump());
   const auto dot = valid.find('.');
   const std::string tampered = valid.substr(0, dot + 1) + tampered_claims + valid.substr(valid.rfind('.'));
   SigningKey unknown("key-2");

@@ -1,5 +1,7 @@
 #include "test_identity.h"
 
+#include "base64url.h"
+
 #include <httplib.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
@@ -59,23 +61,6 @@ std::string SigningKey::sign(const std::string& data) const {
   return signature;
 }
 
-std::string base64url(const std::string& bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char byte : bytes) {
-    bits = (bits << 8) | byte;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      text.push_back(kAlphabet[(bits >> count) & 63]);
-    }
-  }
-  if (count > 0) text.push_back(kAlphabet[(bits << (6 - count)) & 63]);
-  return text;
-}
-
 nlohmann::json token_claims(const std::string& email, bool email_verified, const std::string& provider) {
   const std::int64_t now = now_seconds();
   return {{"iss", std::string("https://securetoken.google.com/") + kProject},
@@ -91,13 +76,13 @@ nlohmann::json token_claims(const std::string& email, bool email_verified, const
 }
 
 std::string signed_token(const SigningKey& key, const nlohmann::json& claims, const std::string& alg) {
-  const std::string header = base64url(nlohmann::json{{"alg", alg}, {"kid", key.kid()}, {"typ", "JWT"}}.dump());
-  const std::string signing_input = header + "." + base64url(claims.dump());
-  return signing_input + "." + base64url(key.sign(signing_input));
+  const std::string header = encode_base64url(nlohmann::json{{"alg", alg}, {"kid", key.kid()}, {"typ", "JWT"}}.dump());
+  const std::string signing_input = header + "." + encode_base64url(claims.dump());
+  return signing_input + "." + encode_base64url(key.sign(signing_input));
 }
 
 std::string unsigned_token(const nlohmann::json& claims) {
-  return base64url(nlohmann::json{{"alg", "none"}, {"typ", "JWT"}}.dump()) + "." + base64url(claims.dump()) + ".";
+  return encode_base64url(nlohmann::json{{"alg", "none"}, {"typ", "JWT"}}.dump()) + "." + encode_base64url(claims.dump()) + ".";
 }
 
 CertificateServer::CertificateServer(const SigningKey& key) : server_(std::make_unique<httplib::Server>()) {

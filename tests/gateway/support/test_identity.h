@@ -34,8 +34,6 @@ class SigningKey {
   std::string certificate_pem_;
 };
 
-std::string base64url(const std::string& bytes);
-
 // Claims of a fresh, valid token for the address.
 nlohmann::json token_claims(const std::string& email, bool email_verified = true,
                             const std::string& provider = "password");
