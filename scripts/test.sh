@@ -2,7 +2,7 @@
 # Sets up a fresh machine, builds, and runs every test: the unit tests under ctest
 # (the account gateway's over real loopback HTTP among them), the UI scripts in jsdom,
 # the browser host end to end in headless Chromium, sign-in against the identity-service
-# emulator and the real gateway, the desktop window under Xvfb, the threaded analyses
+# emulator and the real gateway, the desktop window under Xvfb (signing in too), the threaded analyses
 # under ThreadSanitizer, then a short run of each fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,5 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/e2e.sh"
 "$root/scripts/e2e-sign-in.sh"
 "$root/scripts/desktop-smoke.sh"
+"$root/scripts/desktop-sign-in.sh"
 "$root/scripts/tsan.sh"
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"

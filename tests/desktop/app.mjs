@@ -36,10 +36,10 @@ function installBrowserStandIn(folder) {
 
 // Fresh data, cache, log and settings folders, so no earlier run's local
 // storage or the machine's own browser counts.
-function appEnvironment(folder) {
+function appEnvironment(folder, runtimeConfig) {
   installBrowserStandIn(folder);
   const configPath = join(folder, 'runtime_config.json');
-  writeFileSync(configPath, JSON.stringify(RUNTIME_CONFIG));
+  writeFileSync(configPath, JSON.stringify(runtimeConfig));
   return {
     ...process.env,
     VOXWELL_ALLOW_AUTOMATION: '1',
@@ -93,11 +93,12 @@ async function start(environment) {
   }
 }
 
-// Launches the program; `launchedAt` is the wall-clock time just before the
-// driver was asked to start it.
-export async function launchApp() {
+// Launches the program with `runtimeConfig` as its runtime configuration;
+// `launchedAt` is the wall-clock time just before the driver was asked to
+// start it.
+export async function launchApp(runtimeConfig = RUNTIME_CONFIG) {
   const folder = mkdtempSync(join(tmpdir(), 'voxwell-desktop-'));
-  const environment = appEnvironment(folder);
+  const environment = appEnvironment(folder, runtimeConfig);
   let run = await start(environment).catch((error) => {
     rmSync(folder, { recursive: true, force: true });
     throw error;

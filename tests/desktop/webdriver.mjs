@@ -92,6 +92,8 @@ export async function startSession(driver, binary) {
     find: async (selector) =>
       Object.values(await driver.request('POST', `${path}/element`, { using: 'css selector', value: selector }))[0],
     click: (element) => driver.request('POST', `${path}/element/${element}/click`, {}),
+    // Types `text` into the element key by key, as the learner would.
+    type: (element, text) => driver.request('POST', `${path}/element/${element}/value`, { text }),
     screenshot: async () => Buffer.from(await driver.request('GET', `${path}/screenshot`), 'base64'),
     end: () => driver.request('DELETE', path),
   };

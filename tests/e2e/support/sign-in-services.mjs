@@ -96,7 +96,7 @@ export async function startGateway({ allowOrigin, logins = [] }) {
 
 // ---- the emulator's own REST interface ----
 
-async function emulatorJson(pathAndQuery, init) {
+export async function emulatorJson(pathAndQuery, init) {
   const response = await fetch(`${emulatorOrigin()}${pathAndQuery}`, init);
   const text = await response.text();
   if (!response.ok) throw new Error(`emulator ${pathAndQuery}: ${response.status} ${text}`);
