@@ -200,6 +200,28 @@ describe('the invoke endpoint seen by other programs', () => {
     assert.equal((await invokeRequest({ port: host.port, token, host: `localhost:${host.port}`, ...analyzeText })).status, 200);
   });
 
+  // Loopback gains nothing from compression, and the HTTP library's own
+  // Brotli pass at top quality made a page load wait hundreds of milliseconds.
+  test('files and replies go out as they are, even to a client that accepts Brotli', async () => {
+    const acceptsBrotli = { 'Accept-Encoding': 'gzip, deflate, br' };
+    const script = await httpRequest({ port: host.port, path: '/app/shell.js', headers: acceptsBrotli });
+    assert.equal(script.status, 200);
+    assert.equal(script.headers['content-encoding'], undefined);
+    assert.equal(script.body, await readFile(path.join(webRoot, 'app', 'shell.js'), 'utf8'));
+    assert.equal(Number(script.headers['content-length']), Buffer.byteLength(script.body));
+
+    const reply = await httpRequest({
+      port: host.port,
+      method: 'POST',
+      path: '/__voxwell/invoke',
+      headers: { ...acceptsBrotli, 'Content-Type': 'application/json', 'X-Voxwell-Token': token },
+      body: JSON.stringify(analyzeText),
+    });
+    assert.equal(reply.status, 200);
+    assert.equal(reply.headers['content-encoding'], undefined);
+    assert.equal(JSON.parse(reply.body).ok, true);
+  });
+
   test('unknown paths are 404', async () => {
     assert.equal((await httpRequest({ port: host.port, path: '/no/such/file.js' })).status, 404);
   });

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <memory>
 #include <optional>
 
 #include "bridge_protocol.h"
@@ -52,6 +53,22 @@ std::optional<std::string> read_body(const httplib::Request& request, const http
   return body;
 }
 
+// For a client that accepts Brotli the library compresses every text body at
+// the highest quality, which took 200 ms for one 140 kB script: far more than
+// sending it as it is over loopback. A body handed over with its length is
+// sent untouched.
+void set_uncompressed_content(httplib::Response& response, std::string body, const char* media_type) {
+  if (body.empty()) {
+    response.set_content(body, media_type);
+    return;
+  }
+  auto shared = std::make_shared<const std::string>(std::move(body));
+  response.set_content_provider(shared->size(), media_type,
+                                [shared](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                  return sink.write(shared->data() + offset, length);
+                                });
+}
+
 void answer_invoke(const HostSite& site, const httplib::Request& request, httplib::Response& response,
                    const httplib::ContentReader& read) {
   std::optional<Refusal> refusal = site.guard.check_host(single_header(request, "Host"));
@@ -69,9 +86,9 @@ void answer_invoke(const HostSite& site, const httplib::Request& request, httpli
     response.set_content(failure_reply_body("bad bridge request: the body was too large or cut short"), kJson);
     return;
   }
-  const InvokeReply reply = site.invoke.answer(*body);
+  InvokeReply reply = site.invoke.answer(*body);
   response.status = reply.status;
-  response.set_content(reply.body, kJson);
+  set_uncompressed_content(response, std::move(reply.body), kJson);
 }
 
 void answer_get(const HostSite& site, const httplib::Request& request, httplib::Response& response) {
@@ -86,7 +103,7 @@ void answer_get(const HostSite& site, const httplib::Request& request, httplib::
     response.set_content("not found", kPlainText);
     return;
   }
-  response.set_content(file->body, file->media_type);
+  set_uncompressed_content(response, std::move(file->body), file->media_type.c_str());
 }
 
 }  // namespace
