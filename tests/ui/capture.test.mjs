@@ -636,7 +636,10 @@ describe('uploaded video', () => {
       setup: (win) => {
         win.state = { level: 'newbie', duration: 60, promptIndex: 1 };
         win.PROMPTS = [{ question: 'First?' }, { question: 'Second?' }];
-        win.showView = (name) => calls.views.push(name);
+        win.showView = (name) => {
+          calls.views.push(name);
+          win.state.currentView = name;
+        };
         win.alert = (message) => calls.alerts.push(message);
         win.displayResults = (report) => calls.displayed.push(report);
         win.hostApi = {
@@ -683,6 +686,34 @@ describe('uploaded video', () => {
     assert.deepEqual(calls.alerts, ['Analysis failed: Speech model not ready']);
     assert.deepEqual(calls.views, ['processing', 'setup']);
     assert.deepEqual(calls.displayed, []);
+  });
+
+  it('an analysis that ends after the learner moved on changes nothing on screen', async () => {
+    const pending = [];
+    const { window, calls } = setupUpload(() => new Promise((resolve, reject) => pending.push({ resolve, reject })));
+    const video = () => new window.File([new Uint8Array([7])], 'talk.mp4', { type: 'video/mp4' });
+    // Reading the file takes a few turns of the event loop before the analysis starts.
+    const analysesStarted = async (count) => {
+      while (pending.length < count) await new Promise((resolve) => setTimeout(resolve, 1));
+    };
+
+    const left = window.handleFileUpload(video());
+    await analysesStarted(1);
+    window.showView('home');
+    pending[0].resolve({ overall_score: 10 });
+    await left;
+
+    const superseded = window.handleFileUpload(video());
+    const current = window.handleFileUpload(video());
+    await analysesStarted(2);
+    pending[1].reject(new Error('late failure'));
+    await superseded;
+    pending[2].resolve({ overall_score: 80 });
+    await current;
+
+    assert.deepEqual(calls.displayed, [{ overall_score: 80 }]);
+    assert.deepEqual(calls.alerts, []);
+    assert.deepEqual(calls.views, ['processing', 'home', 'processing', 'processing']);
   });
 
   it('the upload button opens the chooser and takes a dropped file', () => {

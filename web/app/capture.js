@@ -529,6 +529,16 @@ function showViewIfAvailable(viewName) {
   if (typeof showView === 'function') showView(viewName);
 }
 
+// The upload whose report the processing screen is waiting for. A learner who
+// left that screen, or started another upload, must not be pulled back to an
+// older answer's report or error when its analysis finally ends.
+var activeUpload = null;
+
+function uploadStillAwaited(upload) {
+  const session = sessionState();
+  return activeUpload === upload && (!session || session.currentView === 'processing');
+}
+
 async function handleFileUpload(file) {
   if (!isAcceptedVideoFile(file)) {
     alert('Please upload a valid video file (MP4, WebM, MOV, MKV)');
@@ -538,6 +548,8 @@ async function handleFileUpload(file) {
     alert('File size exceeds 100MB limit');
     return;
   }
+  const upload = {};
+  activeUpload = upload;
   showViewIfAvailable('processing');
   markSessionProcessingSteps('start');
   try {
@@ -545,11 +557,14 @@ async function handleFileUpload(file) {
     if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
     const base64 = await blobToBase64(file);
     const report = await hostApi.analyze(base64, session.level, session.duration, currentSessionPromptText());
+    if (!uploadStillAwaited(upload)) return;
     markSessionProcessingSteps('complete');
     await sleep(REPORT_REVEAL_DELAY_MS);
+    if (!uploadStillAwaited(upload)) return;
     if (typeof displayResults === 'function') displayResults(report);
   } catch (error) {
     console.error('Upload analysis failed:', error);
+    if (!uploadStillAwaited(upload)) return;
     alert(`Analysis failed: ${(error && error.message) || error}`);
     showViewIfAvailable('setup');
   }
