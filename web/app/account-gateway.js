@@ -65,12 +65,8 @@ function explicitIdentityToken(request, settings) {
 }
 
 function parseGatewayRecord(text) {
-  try {
-    var parsed = JSON.parse(text);
-    return parsed !== null && typeof parsed === 'object' && !Array.isArray(parsed) ? parsed : null;
-  } catch (error) {
-    return null;
-  }
+  var parsed = parseJsonIfText(text);
+  return isJsonRecord(parsed) ? parsed : null;
 }
 
 function gatewayFailureMessage(record, text) {
@@ -150,13 +146,9 @@ async function postAuthRequest(request, options) {
 
 // ---- the account record kept with the learner ----
 
-function isPlainRecord(value) {
-  return value !== null && typeof value === 'object' && !Array.isArray(value);
-}
-
 // A sign-in answer replaces the record; later answers update it member by member.
 function adoptAccessRecord(response, replace) {
-  var access = response && isPlainRecord(response.access) ? response.access : null;
+  var access = response && isJsonRecord(response.access) ? response.access : null;
   if (replace) state.access = access ? Object.assign({}, access) : null;
   else if (access) state.access = Object.assign({}, state.access || {}, access);
   return state.access;

@@ -31,7 +31,7 @@ var PRESENCE_NOTES = {
 // ---- lenient reading ----
 
 function reportRecord(value) {
-  return value && typeof value === 'object' && !Array.isArray(value) ? value : {};
+  return isJsonRecord(value) ? value : {};
 }
 
 function reportNumber(value) {
@@ -109,7 +109,7 @@ function paintScoreRing(score) {
 
 function paintPresence(report, presenceUnavailable) {
   var visual = presenceUnavailable ? null : report.visual_analysis;
-  var measured = Boolean(visual) && typeof visual === 'object' && !Array.isArray(visual);
+  var measured = isJsonRecord(visual);
   PRESENCE_ROWS.forEach(function (row) {
     paintRow(row, measured ? visual[row.field] : null, '%');
   });

@@ -6,34 +6,25 @@ var PROGRESS_PAYLOAD_USER_FIELDS = ['progress_data', 'progress', 'progress_snaps
 var PROGRESS_SIGNAL_SUMMARY_FIELDS = ['total_attempts', 'total_sessions', 'attempts'];
 
 function nonEmptyRecord(value) {
-  return isPlainRecord(value) && Object.keys(value).length > 0;
+  return isJsonRecord(value) && Object.keys(value).length > 0;
 }
 
 function hasProgressSignal(value) {
-  if (!isPlainRecord(value)) return false;
+  if (!isJsonRecord(value)) return false;
   if (nonEmptyRecord(value.features) || (Array.isArray(value.features) && value.features.length > 0)) return true;
   if (nonEmptyRecord(value.timeline)) return true;
   var summary = value.summary;
-  return isPlainRecord(summary) && PROGRESS_SIGNAL_SUMMARY_FIELDS.some(function (field) {
+  return isJsonRecord(summary) && PROGRESS_SIGNAL_SUMMARY_FIELDS.some(function (field) {
     return Number(summary[field]) > 0;
   });
 }
 
-function progressCandidate(value) {
-  if (typeof value !== 'string') return value;
-  try {
-    return JSON.parse(value);
-  } catch (error) {
-    return null;
-  }
-}
-
 function extractProgressFromAuthPayload(response) {
-  if (!isPlainRecord(response)) return undefined;
-  var user = isPlainRecord(response.user) ? response.user : {};
+  if (!isJsonRecord(response)) return undefined;
+  var user = isJsonRecord(response.user) ? response.user : {};
   var candidates = [response.progress].concat(PROGRESS_PAYLOAD_USER_FIELDS.map(function (field) { return user[field]; }))
-    .map(progressCandidate)
-    .filter(isPlainRecord);
+    .map(parseJsonIfText)
+    .filter(isJsonRecord);
   var withSignal = candidates.filter(hasProgressSignal);
   if (withSignal.length) return withSignal[0];
   return candidates.length ? candidates[0] : undefined;

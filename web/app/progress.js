@@ -333,7 +333,8 @@ function gatherTimeline(source) {
   return timeline;
 }
 
-function parseSnapshotSource(value) {
+// Stored and served records may arrive as JSON text; unreadable text is no record.
+function parseJsonIfText(value) {
   if (typeof value !== 'string') return value;
   try {
     return JSON.parse(value);
@@ -343,7 +344,7 @@ function parseSnapshotSource(value) {
 }
 
 function normalizeProgressSnapshot(value) {
-  var source = parseSnapshotSource(value);
+  var source = parseJsonIfText(value);
   if (!isJsonRecord(source)) return emptyProgressSnapshot();
   var features = gatherFeatures(source);
   if (!Object.keys(features).length) features = featuresFromSummary(source.summary);

@@ -469,7 +469,7 @@ async function syncUserAccess(user) {
   }
 
   clearPendingSignupProfile(email);
-  var profile = response && isPlainRecord(response.user) ? response.user : {};
+  var profile = response && isJsonRecord(response.user) ? response.user : {};
   state.authMode = '';
   state.user = {
     uid: user.uid,
@@ -696,7 +696,7 @@ async function loginByInstituteCode(identifier, password) {
     // The two kinds of sign-in never overlap.
     await signOutIdentityUser();
     var response = await postAuthRequest({ action: 'login_by_uid', uid: cleaned.value, password: secret }, { noIdentityToken: true });
-    var profile = isPlainRecord(response.user) ? response.user : {};
+    var profile = isJsonRecord(response.user) ? response.user : {};
     var loginId = profileText(profile, 'login_uid', cleaned.isEmail ? '' : cleaned.value).toUpperCase();
     if (!loginId) throw gatewayError(AUTH_TEXTS.instituteNoLoginId, 200, response);
     setInstituteSessionToken(response.session_token);
