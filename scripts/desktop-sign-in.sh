@@ -28,7 +28,7 @@ fi
 
 # The emulator's command-line tool would otherwise look for news and updates online.
 export CI=1 NO_UPDATE_NOTIFIER=1 npm_config_update_notifier=false
-"$root/scripts/install-emulator.sh"
+"$root/scripts/npm-install-locked.sh" "$root/tests/emulator"
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
