@@ -1,9 +1,6 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadUi } from './support/load-ui.mjs';
-
-const SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js', 'app/account-gateway.js',
-  'app/sign-in.js', 'app/progress-sync.js'];
+import { loadUi, ACCOUNT_SCRIPTS } from './support/load-ui.mjs';
 
 // A gateway that answers from a list of replies, one per request, and keeps
 // what it was sent. A reply is { status, body } or a function of the request.
@@ -22,7 +19,7 @@ function scriptedGateway(replies) {
 
 function load(gateway, { url = 'https://gw.example/api' } = {}) {
   const window = loadUi({
-    scripts: SCRIPTS,
+    scripts: ACCOUNT_SCRIPTS,
     url: 'http://localhost/index.html?edition=college&softwareVersion=0.2.6',
     beforeScripts: (w) => { if (gateway) w.fetch = gateway.fetch; },
   });

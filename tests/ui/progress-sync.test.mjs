@@ -1,10 +1,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { loadUi } from './support/load-ui.mjs';
-
-const SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js', 'app/account-gateway.js',
-  'app/sign-in.js', 'app/progress-sync.js'];
+import { loadUi, ACCOUNT_SCRIPTS } from './support/load-ui.mjs';
 
 const withAttempts = (at, score = 70) => ({
   updated_at: at,
@@ -31,7 +28,7 @@ function gateway(answer = () => ({ success: true })) {
 
 function load(server, learner = { email: 'asha@school.org' }) {
   const window = loadUi({
-    scripts: SCRIPTS,
+    scripts: ACCOUNT_SCRIPTS,
     url: 'http://localhost/index.html?edition=school',
     beforeScripts: (w) => { w.fetch = server.fetch; },
   });

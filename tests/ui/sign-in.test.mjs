@@ -2,10 +2,9 @@ import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { loadUi, webRoot } from './support/load-ui.mjs';
+import { loadUi, webRoot, ACCOUNT_SCRIPTS } from './support/load-ui.mjs';
 
-const SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js', 'app/account-gateway.js',
-  'app/sign-in.js', 'app/progress-sync.js', 'app/email-link.js'];
+const SCRIPTS = [...ACCOUNT_SCRIPTS, 'app/email-link.js'];
 
 // The real sign-in section and header button of the document.
 const indexHtml = readFileSync(join(webRoot, 'index.html'), 'utf8');

@@ -357,6 +357,20 @@ function runMeterLoop({ analyser, fullScale, isLive, onFrame, setFrame }) {
   setFrame(requestAnimationFrame(tick));
 }
 
+// Builds a meter on `stream`, records its audio graph on `holder` (so the
+// owner's clean-up can close it) and starts the display loop.
+function attachLevelMeter(holder, stream, loop) {
+  try {
+    const meter = createMeterAnalyser(stream);
+    if (!meter) return;
+    holder.audioContext = meter.context;
+    holder.analyser = meter.analyser;
+    runMeterLoop({ ...loop, analyser: meter.analyser });
+  } catch (error) {
+    console.error('Level meter failed to start:', error);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Practice-module microphone: start, meter, stop. Modules keep `mediaStream`,
 // `audioContext`, `analyser` and `meterFrame` on their own state record.
@@ -383,24 +397,15 @@ function startModuleLevelMeter(moduleState, { meterId, healthId, keepRunning = (
   releaseModuleMeter(moduleState);
   const stream = moduleState.mediaStream;
   if (!stream) return;
-  try {
-    const meter = createMeterAnalyser(stream);
-    if (!meter) return;
-    moduleState.audioContext = meter.context;
-    moduleState.analyser = meter.analyser;
-    runMeterLoop({
-      analyser: meter.analyser,
-      fullScale: PRACTICE_METER_FULL_SCALE,
-      isLive: () => moduleState.mediaStream === stream && keepRunning(),
-      onFrame: (level) => {
-        setMeterWidth(meterId, level);
-        if (healthId) updateMicHealthFromLevel(healthId, level);
-      },
-      setFrame: (frameId) => { moduleState.meterFrame = frameId; },
-    });
-  } catch (error) {
-    console.error('Level meter failed to start:', error);
-  }
+  attachLevelMeter(moduleState, stream, {
+    fullScale: PRACTICE_METER_FULL_SCALE,
+    isLive: () => moduleState.mediaStream === stream && keepRunning(),
+    onFrame: (level) => {
+      setMeterWidth(meterId, level);
+      if (healthId) updateMicHealthFromLevel(healthId, level);
+    },
+    setFrame: (frameId) => { moduleState.meterFrame = frameId; },
+  });
 }
 
 function stopStreamTracks(stream) {
@@ -471,21 +476,12 @@ function setupAudioMeter(stream) {
   if (!session || !stream) return;
   cancelFrameSafe(sessionMeterFrame);
   closeAudioContextSafe(session.audioContext);
-  try {
-    const meter = createMeterAnalyser(stream);
-    if (!meter) return;
-    session.audioContext = meter.context;
-    session.analyser = meter.analyser;
-    runMeterLoop({
-      analyser: meter.analyser,
-      fullScale: SESSION_METER_FULL_SCALE,
-      isLive: () => session.mediaStream === stream,
-      onFrame: (level) => setMeterWidth('audio-meter', level),
-      setFrame: (frameId) => { sessionMeterFrame = frameId; },
-    });
-  } catch (error) {
-    console.error('Audio meter failed to start:', error);
-  }
+  attachLevelMeter(session, stream, {
+    fullScale: SESSION_METER_FULL_SCALE,
+    isLive: () => session.mediaStream === stream,
+    onFrame: (level) => setMeterWidth('audio-meter', level),
+    setFrame: (frameId) => { sessionMeterFrame = frameId; },
+  });
 }
 
 function stopCamera() {

@@ -19,6 +19,10 @@ function uiFile(path) {
   return path in mounts ? join(packagesRoot, mounts[path]) : join(webRoot, path);
 }
 
+// The account chain, in page order: what the sign-in, sync and gateway tests load.
+export const ACCOUNT_SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js',
+  'app/account-gateway.js', 'app/sign-in.js', 'app/progress-sync.js'];
+
 // `scripts` are paths under web/ ("app/progress.js"); `html` is the document
 // body to start from; `url` sets location (and so the query the scripts read);
 // `beforeScripts(window)` may install stand-ins (a host bridge, storage) first.
