@@ -10,12 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 build_dir=$(cd "$build_dir" && pwd)
 
-packages=(
-  xvfb xauth x11-utils webkit2gtk-driver
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-)
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-"$root/scripts/install-deps.sh" "${packages[@]}"
+source "$root/scripts/desktop-display.sh"
 
 if [ ! -x "$build_dir/voxwell" ]; then
   echo "desktop-sign-in: $build_dir/voxwell is missing; build first (scripts/build.sh)" >&2
@@ -33,11 +28,10 @@ export CI=1 NO_UPDATE_NOTIFIER=1 npm_config_update_notifier=false
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-# A 24-bit screen, and a display search starting at a random number, as in
-# scripts/desktop-smoke.sh. The time limit only stops a hung run.
-display=$((100 + RANDOM % 900))
+# The emulator runs its test command through a shell, hence the quoting.
+# The time limit only stops a hung run.
 cd "$root/tests/emulator"
 HOME=$home VOXWELL_BUILD_DIR=$build_dir VOXWELL_GATEWAY=$gateway VOXWELL_BINARY=$build_dir/voxwell \
   timeout "${VOXWELL_SMOKE_TIME_LIMIT:-600}" \
   npx --no-install firebase emulators:exec --only auth --project demo-voxwell \
-  "xvfb-run -a -n $display -s '-screen 0 1920x1080x24' node --test --test-reporter=spec '$root/tests/desktop/sign-in.mjs'"
+  "$(printf '%q ' "${display_run[@]}")node --test --test-reporter=spec '$root/tests/desktop/sign-in.mjs'"

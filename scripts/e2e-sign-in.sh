@@ -23,7 +23,7 @@ fi
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 # The emulator's command-line tool would otherwise look for news and updates online.
 export CI=1 NO_UPDATE_NOTIFIER=1 npm_config_update_notifier=false
-(cd "$root/tests/e2e" && npm ci --no-audit --no-fund --loglevel=error)
+"$root/scripts/npm-install-locked.sh" "$root/tests/e2e"
 "$root/scripts/npm-install-locked.sh" "$root/tests/emulator"
 
 home=$(mktemp -d)

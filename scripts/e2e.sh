@@ -25,6 +25,6 @@ done
 
 # playwright-core never downloads a browser itself; the variable keeps it that way.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-(cd "$e2e_dir" && npm ci --no-audit --no-fund --loglevel=error)
+"$root/scripts/npm-install-locked.sh" "$e2e_dir"
 cd "$e2e_dir"
 VOXWELL_BUILD_DIR=$build_dir node --test --test-reporter=spec

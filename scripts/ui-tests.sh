@@ -4,6 +4,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/fetch-web-packages.sh"
+"$root/scripts/npm-install-locked.sh" "$root/tests/ui"
 cd "$root/tests/ui"
-npm ci --no-audit --no-fund --silent
 node --test
