@@ -116,15 +116,6 @@ function successText(response, fallback) {
   return response && typeof response.message === 'string' && response.message.trim() ? response.message.trim() : fallback;
 }
 
-async function runBusy(button, work) {
-  if (button) button.disabled = true;
-  try {
-    await work();
-  } finally {
-    if (button) button.disabled = false;
-  }
-}
-
 // ---- cards ----
 
 function dashCard(id, title, intro, bodyMarkup) {

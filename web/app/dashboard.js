@@ -463,24 +463,16 @@ async function refreshDashboardData(options) {
   var settings = options || {};
   var syncLocal = settings.syncLocal !== false;
   var source = settings.source || 'dashboard_refresh';
-  var button = byId('refresh-dashboard-btn');
-  if (button) {
-    button.disabled = true;
-    button.setAttribute('aria-busy', 'true');
-  }
-  try {
-    // Both come with the progress sync script; without it there is nothing to push to.
-    if (syncLocal && typeof syncProgressToServer === 'function' && typeof hasProgressSignal === 'function') {
-      var snapshot = loadUserProgress();
-      if (hasProgressSignal(snapshot)) await syncProgressToServer(snapshot, source);
+  await runBusy(byId('refresh-dashboard-btn'), async function () {
+    try {
+      // Both come with the progress sync script; without it there is nothing to push to.
+      if (syncLocal && typeof syncProgressToServer === 'function' && typeof hasProgressSignal === 'function') {
+        var snapshot = loadUserProgress();
+        if (hasProgressSignal(snapshot)) await syncProgressToServer(snapshot, source);
+      }
+    } catch (error) {
+      console.warn('Progress push before the dashboard refresh failed:', error);
     }
-  } catch (error) {
-    console.warn('Progress push before the dashboard refresh failed:', error);
-  } finally {
-    if (button) {
-      button.disabled = false;
-      button.removeAttribute('aria-busy');
-    }
-  }
+  });
   renderUserDashboard();
 }

@@ -114,22 +114,20 @@ async function sendEmailChangeVerification() {
     setEmailChangeStatus(EMAIL_LINK_TEXTS.unavailable, true);
     return false;
   }
-  var button = byId('email-change-send-btn');
-  if (button) button.disabled = true;
   setEmailChangeStatus(EMAIL_LINK_TEXTS.sending, false);
-  try {
-    var user = await verificationAccount(auth, email, password);
-    if (!user.emailVerified) await user.sendEmailVerification();
-    setElementHidden(byId('email-change-link-btn'), false);
-    setEmailChangeStatus(user.emailVerified ? EMAIL_LINK_TEXTS.alreadyVerified : verificationSentText(email), false);
-    return true;
-  } catch (error) {
-    console.error('Email verification could not be sent:', error);
-    setEmailChangeStatus(emailChangeErrorText(error), true);
-    return false;
-  } finally {
-    if (button) button.disabled = false;
-  }
+  return runBusy(byId('email-change-send-btn'), async function () {
+    try {
+      var user = await verificationAccount(auth, email, password);
+      if (!user.emailVerified) await user.sendEmailVerification();
+      setElementHidden(byId('email-change-link-btn'), false);
+      setEmailChangeStatus(user.emailVerified ? EMAIL_LINK_TEXTS.alreadyVerified : verificationSentText(email), false);
+      return true;
+    } catch (error) {
+      console.error('Email verification could not be sent:', error);
+      setEmailChangeStatus(emailChangeErrorText(error), true);
+      return false;
+    }
+  });
 }
 
 async function linkVerifiedEmail() {
@@ -143,35 +141,34 @@ async function linkVerifiedEmail() {
     return false;
   }
   var button = byId('email-change-link-btn');
-  if (button) button.disabled = true;
   setEmailChangeStatus(EMAIL_LINK_TEXTS.checking, false);
-  try {
-    await user.reload();
-    if (!user.emailVerified) {
-      setEmailChangeStatus(EMAIL_LINK_TEXTS.notVerified, true);
+  return runBusy(button, async function () {
+    try {
+      await user.reload();
+      if (!user.emailVerified) {
+        setEmailChangeStatus(EMAIL_LINK_TEXTS.notVerified, true);
+        return false;
+      }
+      var email = String(user.email || '').toLowerCase();
+      var token = await refreshedIdentityToken(user);
+      var response = await postAuthRequest({ action: 'attach_email', uid: state.user.login_uid, email: email, id_token: token },
+        { firebaseUser: user, idToken: token });
+      adoptAccessRecord(response, false);
+      adoptLinkedEmail(email);
+      updateIdentityUI();
+      updateEmailChangeCard();
+      setEmailChangeStatus(emailLinkedText(email), false);
+      setElementHidden(button, true);
+      setFieldValue('email-change-input', '');
+      setFieldValue('email-change-password', '');
+      await emailVerifyAuth().signOut().catch(function (error) { console.warn('Could not sign out the verification session:', error); });
+      return true;
+    } catch (error) {
+      console.error('Linking the email failed:', error);
+      setEmailChangeStatus(error && error.status === 409 ? EMAIL_LINK_TEXTS.alreadyLinked : (error && error.message) || EMAIL_LINK_TEXTS.linkFailed, true);
       return false;
     }
-    var email = String(user.email || '').toLowerCase();
-    var token = await refreshedIdentityToken(user);
-    var response = await postAuthRequest({ action: 'attach_email', uid: state.user.login_uid, email: email, id_token: token },
-      { firebaseUser: user, idToken: token });
-    adoptAccessRecord(response, false);
-    adoptLinkedEmail(email);
-    updateIdentityUI();
-    updateEmailChangeCard();
-    setEmailChangeStatus(emailLinkedText(email), false);
-    setElementHidden(button, true);
-    setFieldValue('email-change-input', '');
-    setFieldValue('email-change-password', '');
-    await emailVerifyAuth().signOut().catch(function (error) { console.warn('Could not sign out the verification session:', error); });
-    return true;
-  } catch (error) {
-    console.error('Linking the email failed:', error);
-    setEmailChangeStatus(error && error.status === 409 ? EMAIL_LINK_TEXTS.alreadyLinked : (error && error.message) || EMAIL_LINK_TEXTS.linkFailed, true);
-    return false;
-  } finally {
-    if (button) button.disabled = false;
-  }
+  });
 }
 
 // The learner's device records are keyed by e-mail before Login ID, so

@@ -168,6 +168,23 @@ function setText(id, text) {
   if (element) element.textContent = text;
 }
 
+// Keeps `button` pressed-in while `work` runs, so a second press cannot start
+// the same request twice; answers what `work` answers.
+async function runBusy(button, work) {
+  if (button) {
+    button.disabled = true;
+    button.setAttribute('aria-busy', 'true');
+  }
+  try {
+    return await work();
+  } finally {
+    if (button) {
+      button.disabled = false;
+      button.removeAttribute('aria-busy');
+    }
+  }
+}
+
 function globalFunction(name) {
   var candidate = typeof window !== 'undefined' ? window[name] : undefined;
   return typeof candidate === 'function' ? candidate : null;
