@@ -120,7 +120,7 @@ function quietConsole(window) {
 function load({ html, setup } = {}) {
   let logged;
   const window = loadUi({
-    scripts: ['bridge/media-payload.js', CAPTURE_SCRIPT],
+    scripts: ['bridge/media-payload.js', 'app/progress.js', CAPTURE_SCRIPT],
     html,
     beforeScripts: (win) => {
       logged = quietConsole(win);

@@ -440,10 +440,6 @@ function stopModuleMicrophone(moduleState, meterId) {
 
 var sessionMeterFrame = null;
 
-function sessionState() {
-  return typeof state === 'object' && state ? state : null;
-}
-
 function setCameraOverlay(visible, message) {
   const overlay = document.getElementById('camera-overlay');
   if (!overlay) return;
@@ -455,7 +451,7 @@ function setCameraOverlay(visible, message) {
 }
 
 async function initCamera() {
-  const session = sessionState();
+  const session = sharedAppState();
   if (!session) return;
   stopCamera();
   try {
@@ -472,7 +468,7 @@ async function initCamera() {
 }
 
 function setupAudioMeter(stream) {
-  const session = sessionState();
+  const session = sharedAppState();
   if (!session || !stream) return;
   cancelFrameSafe(sessionMeterFrame);
   closeAudioContextSafe(session.audioContext);
@@ -485,7 +481,7 @@ function setupAudioMeter(stream) {
 }
 
 function stopCamera() {
-  const session = sessionState();
+  const session = sharedAppState();
   cancelFrameSafe(sessionMeterFrame);
   sessionMeterFrame = null;
   if (!session) return;
@@ -515,7 +511,7 @@ function markSessionProcessingSteps(mode) {
 }
 
 function currentSessionPromptText() {
-  const session = sessionState();
+  const session = sharedAppState();
   if (typeof PROMPTS === 'undefined' || !Array.isArray(PROMPTS) || !session) return '';
   const prompt = PROMPTS[session.promptIndex] || PROMPTS[0];
   return (prompt && (prompt.question || prompt.text)) || '';
@@ -531,7 +527,7 @@ function showViewIfAvailable(viewName) {
 var activeUpload = null;
 
 function uploadStillAwaited(upload) {
-  const session = sessionState();
+  const session = sharedAppState();
   return activeUpload === upload && (!session || session.currentView === 'processing');
 }
 
@@ -549,7 +545,7 @@ async function handleFileUpload(file) {
   showViewIfAvailable('processing');
   markSessionProcessingSteps('start');
   try {
-    const session = sessionState() || {};
+    const session = sharedAppState() || {};
     if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
     const base64 = await blobToBase64(file);
     const report = await hostApi.analyze(base64, session.level, session.duration, currentSessionPromptText());

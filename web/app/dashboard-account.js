@@ -19,7 +19,7 @@ var SUPPORT_ISSUE_TYPES = [
 // ---- the photo on this device ----
 
 function avatarStorageKey() {
-  var learner = dashLearner();
+  var learner = stateUserRecord();
   var id = learner && (learner.email || learner.login_uid);
   return 'voxwell_avatar_' + String(id || 'anon').trim().toLowerCase();
 }
@@ -87,17 +87,17 @@ function setFormStatus(id, text, isError) {
 }
 
 function learnerLoginId() {
-  var learner = dashLearner();
+  var learner = stateUserRecord();
   return learner && learner.login_uid ? String(learner.login_uid) : '';
 }
 
 function learnerEmail() {
-  var learner = dashLearner();
+  var learner = stateUserRecord();
   return learner && learner.email ? String(learner.email) : '';
 }
 
 function isInstituteLearner() {
-  return Boolean(dashLearner() && state.authMode === 'uid');
+  return Boolean(stateUserRecord() && state.authMode === 'uid');
 }
 
 function gatewayRequest(request) {
@@ -238,7 +238,7 @@ function removePhoto() {
 }
 
 function mergeLearnerRecord(update) {
-  var learner = dashLearner();
+  var learner = stateUserRecord();
   if (!learner || !isJsonRecord(update)) return;
   Object.keys(update).forEach(function (field) {
     if (field !== 'avatar_local' && update[field] !== undefined && update[field] !== null) learner[field] = update[field];

@@ -139,12 +139,8 @@ function setDashNav(sectionName) {
 
 // ---- identity block ----
 
-function dashLearner() {
-  return typeof state === 'object' && state && state.user && typeof state.user === 'object' ? state.user : null;
-}
-
 function dashLearnerName() {
-  var learner = dashLearner() || {};
+  var learner = stateUserRecord() || {};
   return String(learner.name || learner.email || learner.login_uid || 'User').trim() || 'User';
 }
 
@@ -179,14 +175,14 @@ function showAvatarPhoto(avatar, photoUrl) {
 }
 
 function syncDashIdentity() {
-  var learner = dashLearner() || {};
+  var learner = stateUserRecord() || {};
   var learnerId = String(learner.email || learner.login_uid || '').toLowerCase();
   if (dashboardShell.learnerId !== null && dashboardShell.learnerId !== learnerId) callIfDefined('resetDashboardAccountForms');
   dashboardShell.learnerId = learnerId;
   var name = dashLearnerName();
   var initials = dashInitials(name);
   var photo = typeof loadStoredAvatar === 'function' ? loadStoredAvatar() : '';
-  if (dashLearner()) {
+  if (stateUserRecord()) {
     if (photo) learner.avatar_local = photo;
     else delete learner.avatar_local;
   }
@@ -449,7 +445,7 @@ function renderUserDashboard() {
   drawDashboardPart('tiles', function () { renderDashboardTiles(tiles); });
   drawDashboardPart('help-desk contacts', renderHelpDeskContacts);
   drawDashboardPart('welcome', function () {
-    renderDashboardWelcome(welcomeTexts(summary, insights, (dashLearner() || {}).name, now));
+    renderDashboardWelcome(welcomeTexts(summary, insights, (stateUserRecord() || {}).name, now));
   });
   drawDashboardPart('trend', function () { setDashMarkup('db-trend-chart', trendChartMarkup(buildTrendPoints(snapshot, now))); });
   drawDashboardPart('skill bars', function () { setDashMarkup('db-feature-bars', skillBarsMarkup(insights)); });

@@ -151,9 +151,7 @@ function metricCardMarkup(insight) {
 function paintMetricInsights(details) {
   var grid = byId('metrics-grid');
   if (!grid) return;
-  var insights = reportList(details.metric_insights).filter(function (entry) {
-    return entry && typeof entry === 'object';
-  });
+  var insights = reportList(details.metric_insights).filter(isJsonRecord);
   grid.innerHTML = insights.length > 0
     ? insights.map(metricCardMarkup).join('')
     : emptyNoteMarkup('No detailed measurements for this answer.');
@@ -175,9 +173,7 @@ function actionItemMarkup(item, index) {
 function paintActionPlan(details) {
   var list = byId('action-plan-list');
   if (!list) return;
-  var plan = reportList(details.action_plan).filter(function (entry) {
-    return entry && typeof entry === 'object';
-  });
+  var plan = reportList(details.action_plan).filter(isJsonRecord);
   list.innerHTML = plan.length > 0
     ? plan.map(actionItemMarkup).join('')
     : '<li class="plan-empty">' + escapeHtml('No exercises suggested for this answer.') + '</li>';

@@ -139,7 +139,7 @@ function learnerStorageId(fallback) {
   return String(id || fallback).trim().toLowerCase();
 }
 
-function isProgressLearnerSignedIn() {
+function isLearnerSignedIn() {
   var appState = sharedAppState();
   var learner = stateUserRecord();
   return Boolean(appState && appState.authReady && learner && (learner.email || learner.login_uid));
@@ -427,7 +427,7 @@ function mergeProgressSnapshots(base, incoming) {
 // ---- storage and the push queue ----
 
 function loadUserProgress() {
-  if (!isProgressLearnerSignedIn()) return emptyProgressSnapshot();
+  if (!isLearnerSignedIn()) return emptyProgressSnapshot();
   try {
     var stored = window.localStorage.getItem(progressStorageKey());
     return stored ? normalizeProgressSnapshot(JSON.parse(stored)) : emptyProgressSnapshot();
@@ -438,7 +438,7 @@ function loadUserProgress() {
 }
 
 function saveUserProgress(snapshot, options) {
-  if (!isProgressLearnerSignedIn()) return;
+  if (!isLearnerSignedIn()) return;
   var settings = options || {};
   var normalized = normalizeProgressSnapshot(snapshot);
   try {
@@ -458,7 +458,7 @@ function pushProgressSnapshot(snapshot, source) {
 
 function queueProgressSync(snapshot, source) {
   var appState = sharedAppState();
-  if (!isProgressLearnerSignedIn() || !isDeviceOnline()) return;
+  if (!isLearnerSignedIn() || !isDeviceOnline()) return;
   // Copied now, so later edits to the caller's object cannot leak into the push.
   var copy = JSON.parse(JSON.stringify(snapshot));
   var tag = source || 'auto';
@@ -495,7 +495,7 @@ function addAttemptToDay(day, score) {
 
 function recordFeatureProgress(featureKey, score, options) {
   var key = normalizeFeatureKey(featureKey);
-  if (!isProgressLearnerSignedIn() || !isRecordableFeature(key)) return;
+  if (!isLearnerSignedIn() || !isRecordableFeature(key)) return;
   var percent = safePercent(score);
   var absolute = Boolean(options && options.absolute);
   var now = new Date();

@@ -221,11 +221,6 @@ function bindOnce(element, eventName, handler) {
   return true;
 }
 
-function isLearnerSignedIn() {
-  var learner = state.user;
-  return Boolean(state.authReady && learner && typeof learner === 'object' && (learner.email || learner.login_uid));
-}
-
 function registeredViews() {
   if (!elements.views || typeof elements.views !== 'object') elements.views = {};
   return elements.views;
