@@ -358,18 +358,28 @@
     return typeof value === 'number' && Number.isFinite(value) && value > 0;
   }
 
+  // Moves the element to `seconds` and waits at most `waitMs` for
+  // `eventName`; answers that name, 'timeout', or 'refused' when the element
+  // would not move.
+  function moveAndWait(video, seconds, eventName, waitMs) {
+    var awaited = nextEvent(video, [eventName]);
+    try {
+      video.currentTime = seconds;
+    } catch (error) {
+      awaited.cancel();
+      return Promise.resolve('refused');
+    }
+    return settleWithin(awaited.promise, waitMs, 'timeout').then(function (outcome) {
+      awaited.cancel();
+      return outcome;
+    });
+  }
+
   // Recorded WebM usually carries no duration until the element has been made
   // to look for the end of the file.
   function forceDuration(video) {
-    var update = nextEvent(video, ['timeupdate']);
-    try {
-      video.currentTime = FORCED_DURATION_SEEK_S;
-    } catch (error) {
-      update.cancel();
-      return Promise.resolve(null);
-    }
-    return settleWithin(update.promise, FORCED_DURATION_WAIT_MS, 'timeout').then(function () {
-      update.cancel();
+    return moveAndWait(video, FORCED_DURATION_SEEK_S, 'timeupdate', FORCED_DURATION_WAIT_MS).then(function (outcome) {
+      if (outcome === 'refused') return null;
       var measured = usableDuration(video.duration) ? video.duration : null;
       try {
         video.currentTime = 0;
@@ -394,16 +404,8 @@
   // no sign within SEEK_TIMEOUT_MS (the frame is then skipped: whatever picture
   // is showing belongs to some other moment of the answer).
   function seekTo(video, seconds) {
-    var done = nextEvent(video, ['seeked']);
-    try {
-      video.currentTime = seconds;
-    } catch (error) {
-      done.cancel();
-      return Promise.resolve(false);
-    }
-    return settleWithin(done.promise, SEEK_TIMEOUT_MS, 'timeout').then(function (outcome) {
-      done.cancel();
-      return outcome !== 'timeout';
+    return moveAndWait(video, seconds, 'seeked', SEEK_TIMEOUT_MS).then(function (outcome) {
+      return outcome !== 'timeout' && outcome !== 'refused';
     });
   }
 
