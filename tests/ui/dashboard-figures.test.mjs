@@ -4,7 +4,7 @@
 // profile photo size.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadUi } from './support/load-ui.mjs';
+import { loadUi, withModules } from './support/load-ui.mjs';
 
 process.env.TZ = 'Asia/Kolkata';
 
@@ -13,8 +13,8 @@ const DAY_MS = 86400000;
 const NOW = new Date('2026-03-18T04:30:00Z');
 
 const ui = loadUi({
-  scripts: ['vendor/purify.min.js', 'app/runtime-config.js', 'app/markup-safety.js', 'app/progress.js', 'app/shell.js', 'app/skill-levels.js',
-    'app/dashboard-figures.js'],
+  scripts: withModules(['vendor/purify.min.js', 'app/runtime-config.js', 'app/markup-safety.js', 'app/progress.js', 'app/shell.js',
+    'app/skill-levels.js', 'app/dashboard-figures.js']),
   url: 'http://localhost/index.html?edition=school',
 });
 ui.eval("state.appVersion = 'school';");

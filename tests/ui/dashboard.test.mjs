@@ -5,14 +5,14 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { loadUi, webRoot } from './support/load-ui.mjs';
+import { loadUi, webRoot, withModules } from './support/load-ui.mjs';
 
 process.env.TZ = 'Asia/Kolkata';
 
 const DAY_MS = 86400000;
 const documentMarkup = readFileSync(join(webRoot, 'index.html'), 'utf8');
-const SCRIPTS = ['vendor/purify.min.js', 'app/runtime-config.js', 'app/markup-safety.js', 'app/progress.js', 'app/shell.js',
-  'app/skill-levels.js', 'app/dashboard-figures.js', 'app/dashboard.js', 'app/dashboard-account.js'];
+const SCRIPTS = withModules(['vendor/purify.min.js', 'app/runtime-config.js', 'app/markup-safety.js', 'app/progress.js', 'app/shell.js',
+  'app/skill-levels.js', 'app/dashboard-figures.js', 'app/dashboard.js', 'app/dashboard-account.js']);
 
 const plain = (value) => (value === undefined ? value : JSON.parse(JSON.stringify(value)));
 

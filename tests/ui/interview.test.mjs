@@ -7,11 +7,11 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { loadUi, webRoot } from './support/load-ui.mjs';
+import { loadUi, webRoot, withModules } from './support/load-ui.mjs';
 
 const PAGE = readFileSync(join(webRoot, 'index.html'), 'utf8');
 
-const SCRIPTS = [
+const SCRIPTS = withModules([
   'bridge/media-payload.js',
   'vendor/purify.min.js',
   'app/runtime-config.js',
@@ -24,7 +24,7 @@ const SCRIPTS = [
   'app/interview-report.js',
   'app/interview-session.js',
   'app/startup.js',
-];
+]);
 
 const LEARNER = 'learner@example.org';
 

@@ -3,12 +3,12 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { loadUi, webRoot } from './support/load-ui.mjs';
+import { loadUi, webRoot, withModules } from './support/load-ui.mjs';
 
 const PAGE = readFileSync(join(webRoot, 'index.html'), 'utf8');
 const STYLES = readFileSync(join(webRoot, 'styles.css'), 'utf8');
 
-const SCRIPTS = [
+const SCRIPTS = withModules([
   'bridge/media-payload.js',
   'vendor/purify.min.js',
   'app/runtime-config.js',
@@ -18,15 +18,15 @@ const SCRIPTS = [
   'app/speech.js',
   'app/shell.js',
   'app/startup.js',
-];
+]);
 
 const LEARNER = { email: 'learner@example.org' };
 
 // The real page, started the way the document starts it. A facade stand-in
 // answers the configuration request at once so start-up does not wait for it.
-async function boot({ url = 'http://localhost/index.html', storage = {}, standIns } = {}) {
+async function boot({ url = 'http://localhost/index.html', storage = {}, standIns, scripts = SCRIPTS } = {}) {
   const window = loadUi({
-    scripts: SCRIPTS,
+    scripts,
     html: PAGE,
     url,
     beforeScripts(win) {
@@ -233,86 +233,82 @@ describe('leaving a recording through the mode navigation', () => {
     };
   }
 
+  function streamStandIn(log) {
+    return { getTracks: () => [{ stop: () => log.push('mic stopped') }] };
+  }
+
   const modules = [
-    { prefix: 'jam', view: 'jamRecording', record: 'jamState', stop: 'stopJamMicCheck' },
-    { prefix: 'reading', view: 'readingRecording', record: 'readingState', stop: 'stopReadingMic', flag: true },
-    { prefix: 'pronunciation', view: 'pronunciationPractice', record: 'pronunciationState', stop: 'stopPronunciationMic', timer: true },
-    { prefix: 'twister', view: 'twisterPractice', record: 'twisterState', stop: 'stopTwisterMic', flag: true },
-    { prefix: 'accent', view: 'accentRecording', record: 'accentState', stop: 'stopAccentMic', flag: true },
+    { prefix: 'jam', view: 'jamRecording', record: 'jamState', timer: true },
+    { prefix: 'reading', view: 'readingRecording', record: 'readingState', flag: true },
+    { prefix: 'pronunciation', view: 'pronunciationPractice', record: 'pronunciationState', timer: true },
+    { prefix: 'twister', view: 'twisterPractice', record: 'twisterState', flag: true },
+    { prefix: 'accent', view: 'accentRecording', record: 'accentState', flag: true },
   ];
 
   for (const mod of modules) {
     for (const button of ['mode-nav-home-btn', 'mode-nav-back-btn']) {
       test(`${mod.view} via ${button}: stops the recorder without analysing and releases the mic`, async () => {
         const log = [];
-        const window = await boot({
-          standIns(win) {
-            win[mod.record] = {
-              mediaRecorder: recorderStandIn(win, log),
-              isRecording: true,
-              timerInterval: win.setInterval(() => log.push('timer ticked'), 60_000),
-            };
-            win[mod.stop] = () => log.push('mic stopped');
-          },
-        });
+        const window = await boot();
         const doc = window.document;
         doc.body.insertAdjacentHTML('beforeend',
           `<div id="${mod.prefix}-recording-indicator"></div><button id="${mod.prefix}-record-btn" class="recording"></button>`);
+        const record = window[mod.record];
+        Object.assign(record, {
+          mediaRecorder: recorderStandIn(window, log),
+          mediaStream: streamStandIn(log),
+          isRecording: true,
+          timerInterval: window.setInterval(() => log.push('timer ticked'), 60_000),
+        });
         signIn(window);
         window.showView(mod.view);
         doc.getElementById(button).click();
 
-        const record = window[mod.record];
-        assert.ok(log.includes('recorder stopped'));
-        assert.ok(log.includes('mic stopped'));
-        assert.ok(!log.includes('analysis started'));
+        window.clearInterval(record.timerInterval);
+        assert.deepEqual(log, ['recorder stopped', 'mic stopped']);
         assert.equal(record.mediaRecorder, null);
+        assert.equal(record.mediaStream, null);
         if (mod.flag) assert.equal(record.isRecording, false);
-        if (mod.timer || mod.prefix === 'jam') assert.equal(record.timerInterval, null);
+        if (mod.timer) assert.equal(record.timerInterval, null);
         if (mod.prefix !== 'jam') {
           assert.equal(doc.getElementById(`${mod.prefix}-recording-indicator`).hidden, true);
           assert.ok(!doc.getElementById(`${mod.prefix}-record-btn`).classList.contains('recording'));
         }
-        window.clearInterval(record.timerInterval);
       });
     }
   }
 
-  test('leaving JAM also drops its stream and context and empties the meter', async () => {
+  test('leaving JAM also stops the mic check, drops its stream and context and empties the meter', async () => {
     const log = [];
-    const window = await boot({
-      standIns(win) {
-        win.jamState = {
-          mediaRecorder: recorderStandIn(win, log),
-          mediaStream: { getTracks: () => [{ stop: () => log.push('track stopped') }, { stop: () => log.push('track stopped') }] },
-          audioContext: { state: 'running', close: async () => log.push('context closed') },
-          analyser: {},
-          meterFrame: 7,
-        };
-      },
+    const window = await boot();
+    Object.assign(window.jamState, {
+      mediaRecorder: recorderStandIn(window, log),
+      mediaStream: { getTracks: () => [{ stop: () => log.push('track stopped') }, { stop: () => log.push('track stopped') }] },
+      micCheckStream: { getTracks: () => [{ stop: () => log.push('check track stopped') }] },
+      audioContext: { state: 'running', close: async () => log.push('context closed') },
+      analyser: {},
+      meterFrame: 7,
     });
-    window.document.body.insertAdjacentHTML('beforeend', '<div id="jam-audio-meter" style="width: 64%"></div>');
+    window.document.getElementById('jam-audio-meter').style.width = '64%';
     signIn(window);
     window.showView('jamRecording');
     window.document.getElementById('mode-nav-home-btn').click();
     assert.equal(log.filter((entry) => entry === 'track stopped').length, 2);
+    assert.ok(log.includes('check track stopped'));
     assert.ok(log.includes('context closed'));
     assert.ok(!log.includes('analysis started'));
-    assert.equal(evalIn(window, 'jamState.mediaStream'), null);
-    assert.equal(evalIn(window, 'jamState.audioContext'), null);
-    assert.equal(evalIn(window, 'jamState.analyser'), null);
-    assert.equal(evalIn(window, 'jamState.meterFrame'), null);
+    assert.equal(log.indexOf('recorder stopped') < log.indexOf('track stopped'), true);
+    for (const field of ['mediaStream', 'micCheckStream', 'audioContext', 'analyser', 'meterFrame']) {
+      assert.equal(evalIn(window, `jamState.${field}`), null, field);
+    }
     assert.equal(window.document.getElementById('jam-audio-meter').style.width, '0%');
     assert.equal(evalIn(window, 'state.currentView'), 'home');
   });
 
   test('a recorder that is not recording is left alone but forgotten', async () => {
     const log = [];
-    const window = await boot({
-      standIns(win) {
-        win.readingState = { mediaRecorder: { state: 'inactive', stop: () => log.push('stopped') } };
-      },
-    });
+    const window = await boot();
+    window.readingState.mediaRecorder = { state: 'inactive', stop: () => log.push('stopped') };
     signIn(window);
     window.showView('readingResults');
     window.document.getElementById('mode-nav-home-btn').click();
@@ -320,14 +316,14 @@ describe('leaving a recording through the mode navigation', () => {
     assert.equal(evalIn(window, 'readingState.mediaRecorder'), null);
   });
 
-  test('modules that are not loaded do not stop the navigation', async () => {
+  test('a module whose release fails still lets the learner leave', async () => {
     const window = await boot();
+    evalIn(window, `registerModule({ key: 'broken', views: { brokenView: { section: 'home-view', back: 'home' } },
+      release: function () { throw new Error('device gone'); } });`);
     signIn(window);
-    for (const view of ['jamRecording', 'readingRecording', 'pronunciationPractice', 'twisterPractice', 'accentRecording', 'recording']) {
-      window.showView(view);
-      window.document.getElementById('mode-nav-home-btn').click();
-      assert.equal(evalIn(window, 'state.currentView'), 'home', view);
-    }
+    window.showView('brokenView');
+    window.document.getElementById('mode-nav-back-btn').click();
+    assert.equal(evalIn(window, 'state.currentView'), 'home');
   });
 
   test('leaving the mock interview releases its camera and microphone', async () => {
@@ -345,11 +341,8 @@ describe('leaving a recording through the mode navigation', () => {
 
   test('the home cards navigate without releasing anything', async () => {
     const log = [];
-    const window = await boot({
-      standIns(win) {
-        win.jamState = { mediaRecorder: recorderStandIn(win, log) };
-      },
-    });
+    const window = await boot();
+    window.jamState.mediaRecorder = recorderStandIn(window, log);
     signIn(window);
     evalIn(window, 'applyVersion("school")');
     window.showView('home');
@@ -438,16 +431,19 @@ describe('edition', () => {
     });
   }
 
-  test('every home card carries its logo', async () => {
+  test('every home card shows its logo; registered modules get theirs from the registration', async () => {
     const window = await boot();
     const cards = [...window.document.querySelectorAll('#feature-cards .feature-card')];
     assert.equal(cards.length, 11);
+    const logos = JSON.parse(evalIn(window, 'JSON.stringify(MODULE_LOGOS)'));
     for (const card of cards) {
       const logo = card.querySelector('img.card-icon-logo');
       assert.ok(logo, card.id);
       assert.match(logo.getAttribute('src'), /^assets\/logos\/[a-z-]+\.svg$/, card.id);
-      assert.equal(card.querySelector('.card-icon'), null, card.id);
+      if (logos[card.id]) assert.equal(card.querySelector('.card-icon'), null, card.id);
     }
+    assert.deepEqual(Object.keys(logos).sort(), ['goto-accent', 'goto-jam', 'goto-mock', 'goto-pronunciation',
+      'goto-reading', 'goto-twister', 'goto-vocabulary']);
   });
 });
 
@@ -478,5 +474,73 @@ describe('feature tables', () => {
       college: ['mock_interview', 'reading', 'pronunciation', 'twister', 'accent', 'etymology'],
     });
     assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(HEADER_FEATURE_VIEWS)')), ['tenseTemple', 'spellingSwamp', 'pictureSpeak']);
+  });
+});
+
+describe('module registry', () => {
+  // A game-like module: no mode navigation, the header shows its name.
+  const REGISTRATION = `(function () {
+    var section = document.createElement('section');
+    section.className = 'view';
+    section.id = 'quiz-view';
+    section.innerHTML = '<span class="wg-feature-name">Word Quiz</span>';
+    document.querySelector('.main').appendChild(section);
+    window.__released = 0;
+    window.__opened = 0;
+    registerModule({
+      key: 'word_quiz', label: 'Word Quiz', editions: ['college'],
+      views: { quiz: { section: 'quiz-view', back: 'home', modeNav: false, headerFeature: true },
+               quizEnd: { section: 'home-view', back: 'quiz' } },
+      card: { id: 'goto-tense', logo: 'Tense Temple', opens: 'quiz', onOpen: function () { window.__opened += 1; } },
+      bind: function () { window.__bound = true; },
+      release: function () { window.__released += 1; }
+    });
+  })();`;
+
+  test('one registration fills every table, and the card, back target and release follow it', async () => {
+    const window = await boot();
+    // Registered after start-up, as a late script would: its card is bound by the next binding pass.
+    evalIn(window, REGISTRATION);
+    evalIn(window, 'bindRegisteredModules()');
+    assert.equal(evalIn(window, 'FEATURE_LABELS.word_quiz'), 'Word Quiz');
+    assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(DASHBOARD_FEATURES_BY_EDITION.college)')).at(-1), 'word_quiz');
+    assert.ok(!evalIn(window, 'DASHBOARD_FEATURES_BY_EDITION.school').includes('word_quiz'));
+    assert.ok(evalIn(window, 'MODE_NAV_HIDDEN_VIEWS').includes('quiz'));
+    assert.ok(evalIn(window, 'HEADER_FEATURE_VIEWS').includes('quiz'));
+    assert.equal(evalIn(window, 'MODE_NAV_BACK_TARGETS.quizEnd'), 'quiz');
+    assert.equal(evalIn(window, 'window.__bound'), true);
+
+    signIn(window);
+    window.showView('home');
+    window.document.getElementById('goto-tense').click();
+    assert.equal(evalIn(window, 'state.currentView'), 'quiz');
+    assert.equal(evalIn(window, 'window.__opened'), 1);
+    assert.equal(window.document.getElementById('header-feature-name').textContent, 'Word Quiz');
+    assert.equal(window.document.getElementById('feature-mode-nav').hidden, true);
+    assert.equal(evalIn(window, 'window.__released'), 0, 'entering releases nothing');
+
+    window.showView('quizEnd');
+    window.document.getElementById('mode-nav-back-btn').click();
+    assert.equal(evalIn(window, 'state.currentView'), 'quiz');
+    assert.equal(evalIn(window, 'window.__released'), 1);
+  });
+
+  test('the interview registers like any module: its card starts the camera and leaving releases it', async () => {
+    const log = [];
+    const window = await boot();
+    evalIn(window, 'applyVersion("college")');
+    Object.defineProperty(window.navigator, 'mediaDevices', {
+      configurable: true,
+      value: { getUserMedia: async () => { log.push('camera on'); return { getTracks: () => [{ stop: () => log.push('camera off') }] }; } },
+    });
+    signIn(window);
+    window.showView('home');
+    window.document.getElementById('goto-mock').click();
+    assert.equal(evalIn(window, 'state.currentView'), 'setup');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(log, ['camera on']);
+    window.document.getElementById('mode-nav-home-btn').click();
+    assert.deepEqual(log, ['camera on', 'camera off']);
+    assert.equal(evalIn(window, 'state.currentView'), 'home');
   });
 });

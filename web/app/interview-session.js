@@ -342,7 +342,7 @@ function abandonAnswerLeftBehind() {
 // so it is started again there. Entering from home starts it on its own.
 function restartCameraOnReturnToSetup(previousView) {
   if (state.currentView !== 'setup' || SESSION_INNER_VIEWS.indexOf(previousView) === -1) return;
-  if (!sessionStreamIsLive(state.mediaStream)) callIfDefined('initCamera');
+  if (!sessionStreamIsLive(state.mediaStream)) initCamera();
 }
 
 var showViewBeforeInterview = showView;
@@ -377,3 +377,22 @@ function bindSessionControls() {
   bindOnce(byId('camera-preview'), 'loadedmetadata', function () { setStartStatus(''); });
   bindReportTabs();
 }
+
+registerModule({
+  key: 'mock_interview',
+  label: INTERVIEW_MODULE_LABEL,
+  editions: ['college'],
+  views: {
+    setup: { section: 'setup-view', back: 'home' },
+    recording: { section: 'recording-view', back: 'setup' },
+    processing: { section: 'processing-view', back: 'setup' },
+    results: { section: 'results-view', back: 'setup' }
+  },
+  card: { id: 'goto-mock', logo: 'Mock Interview', opens: 'setup', onOpen: function () { initCamera(); } },
+  bind: function () {
+    bindSessionControls();
+    bindVideoUploadControls();
+    updatePromptDisplay();
+  },
+  release: function () { stopCamera(); }
+});

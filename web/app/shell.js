@@ -7,68 +7,17 @@
 
 // ---- tables ----
 
-// View name -> section id. Game views are registered by the game scripts.
+// View name -> section id, and each view's mode-navigation back target. The
+// shell owns the first four views; every module adds its own when it
+// registers (module-registry.js).
 var VIEW_SECTION_IDS = {
   auth: 'auth-view',
   versionSelect: 'version-select-view',
   home: 'home-view',
-  dashboard: 'dashboard-view',
-  setup: 'setup-view',
-  recording: 'recording-view',
-  processing: 'processing-view',
-  results: 'results-view',
-  jamSetup: 'jam-setup-view',
-  jamRecording: 'jam-recording-view',
-  jamProcessing: 'jam-processing-view',
-  jamResults: 'jam-results-view',
-  readingSetup: 'reading-setup-view',
-  readingRecording: 'reading-recording-view',
-  readingProcessing: 'reading-processing-view',
-  readingResults: 'reading-results-view',
-  vocabHome: 'vocab-home-view',
-  vocabPractice: 'vocab-practice-view',
-  vocabQuiz: 'vocab-quiz-view',
-  pronunciationSelect: 'pronunciation-select-view',
-  pronunciationPractice: 'pronunciation-practice-view',
-  pronunciationProcessing: 'pronunciation-processing-view',
-  pronunciationResults: 'pronunciation-results-view',
-  twisterSelect: 'twister-select-view',
-  twisterPractice: 'twister-practice-view',
-  twisterProcessing: 'twister-processing-view',
-  twisterResults: 'twister-results-view',
-  accentIntro: 'accent-intro-view',
-  accentRecording: 'accent-recording-view',
-  accentResults: 'accent-results-view'
+  dashboard: 'dashboard-view'
 };
 
-var MODE_NAV_BACK_TARGETS = {
-  setup: 'home',
-  recording: 'setup',
-  processing: 'setup',
-  results: 'setup',
-  jamSetup: 'home',
-  jamRecording: 'jamSetup',
-  jamProcessing: 'jamSetup',
-  jamResults: 'jamSetup',
-  readingSetup: 'home',
-  readingRecording: 'readingSetup',
-  readingProcessing: 'readingSetup',
-  readingResults: 'readingSetup',
-  vocabHome: 'home',
-  vocabPractice: 'vocabHome',
-  vocabQuiz: 'vocabHome',
-  pronunciationSelect: 'home',
-  pronunciationPractice: 'pronunciationSelect',
-  pronunciationProcessing: 'pronunciationPractice',
-  pronunciationResults: 'pronunciationPractice',
-  twisterSelect: 'home',
-  twisterPractice: 'twisterSelect',
-  twisterProcessing: 'twisterPractice',
-  twisterResults: 'twisterPractice',
-  accentIntro: 'home',
-  accentRecording: 'accentIntro',
-  accentResults: 'accentRecording'
-};
+var MODE_NAV_BACK_TARGETS = {};
 
 var MODE_NAV_HIDDEN_VIEWS = ['auth', 'versionSelect', 'home', 'dashboard'];
 
@@ -76,36 +25,15 @@ var MODE_NAV_HIDDEN_VIEWS = ['auth', 'versionSelect', 'home', 'dashboard'];
 // GrandMaster has its own banner, so it is deliberately not listed.
 var HEADER_FEATURE_VIEWS = ['tenseTemple', 'spellingSwamp', 'pictureSpeak'];
 
-var FEATURE_LABELS = {
-  mock_interview: 'Mock Interview',
-  jam: 'JAM',
-  reading: 'Reading Test',
-  pronunciation: 'Pronunciation',
-  twister: 'Tongue Twister Lab',
-  accent: 'Accent Clarity',
-  etymology: 'Vocabulary Builder'
-};
+// Feature key -> label, edition -> dashboard feature keys, and home card id ->
+// logo name: filled by the module registrations, in script order.
+var FEATURE_LABELS = {};
 
-var DASHBOARD_FEATURES_BY_EDITION = {
-  school: ['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology'],
-  college: ['mock_interview', 'reading', 'pronunciation', 'twister', 'accent', 'etymology']
-};
+var DASHBOARD_FEATURES_BY_EDITION = { school: [], college: [] };
 
-// Home card id -> logo name, and logo name -> drawing shipped with the UI.
-var MODULE_LOGOS = {
-  'goto-jam': 'JAM',
-  'goto-reading': 'Reading Test',
-  'goto-pronunciation': 'Pronunciation Assessment',
-  'goto-vocabulary': 'Vocabulary Building',
-  'goto-twister': 'Tongue Twister Lab',
-  'goto-accent': 'Accent Clarity Meter',
-  'goto-tense': 'Tense Temple',
-  'goto-spelling': 'Spelling Swamp',
-  'goto-picturespeak': 'Picture Speak Puzzle',
-  'goto-grammar': 'Grammar Grand Master',
-  'goto-mock': 'Mock Interview'
-};
+var MODULE_LOGOS = {};
 
+// Logo name -> drawing shipped with the UI.
 var MODULE_LOGO_FILES = {
   'JAM': 'jam.svg',
   'Reading Test': 'reading-test.svg',
@@ -302,105 +230,9 @@ function navigateByModeButtons(target) {
 
 // ---- releasing a module's devices when it is left ----
 
-// Module records are declared by their own scripts, possibly with let/const,
-// so they are looked up by name in the shared scope rather than on window.
-function practiceModuleState(prefix) {
-  switch (prefix) {
-    case 'jam': return typeof jamState === 'object' && jamState ? jamState : null;
-    case 'reading': return typeof readingState === 'object' && readingState ? readingState : null;
-    case 'pronunciation': return typeof pronunciationState === 'object' && pronunciationState ? pronunciationState : null;
-    case 'twister': return typeof twisterState === 'object' && twisterState ? twisterState : null;
-    case 'accent': return typeof accentState === 'object' && accentState ? accentState : null;
-    default: return null;
-  }
-}
-
-// Stops a recording without letting its stop handler start an analysis.
-function abandonModuleRecorder(moduleState) {
-  if (!moduleState) return;
-  var recorder = moduleState.mediaRecorder;
-  if (recorder && recorder.state === 'recording') {
-    recorder.onstop = null;
-    try {
-      recorder.stop();
-    } catch (error) {
-      // Already stopping or torn down by the platform: nothing left to release.
-    }
-  }
-  moduleState.mediaRecorder = null;
-}
-
-function clearModuleTimer(moduleState, field) {
-  if (!moduleState || moduleState[field] == null) return;
-  clearInterval(moduleState[field]);
-  clearTimeout(moduleState[field]);
-  moduleState[field] = null;
-}
-
-function stopModuleTracks(stream) {
-  if (!stream || typeof stream.getTracks !== 'function') return;
-  stream.getTracks().forEach(function (track) {
-    try {
-      track.stop();
-    } catch (error) {
-      console.warn('Could not stop a media track:', error);
-    }
-  });
-}
-
-function settleRecordingControls(prefix) {
-  setElementHidden(byId(prefix + '-recording-indicator'), true);
-  var button = byId(prefix + '-record-btn');
-  if (button) button.classList.remove('recording');
-}
-
-function releaseJamResources() {
-  callIfDefined('stopJamMicCheck');
-  var jam = practiceModuleState('jam');
-  if (jam) {
-    clearModuleTimer(jam, 'timerInterval');
-    if (jam.meterFrame != null) {
-      if (typeof cancelAnimationFrame === 'function') cancelAnimationFrame(jam.meterFrame);
-      jam.meterFrame = null;
-    }
-    abandonModuleRecorder(jam);
-    stopModuleTracks(jam.mediaStream);
-    jam.mediaStream = null;
-    if (jam.audioContext) callIfDefined('closeAudioContextSafe', jam.audioContext);
-    jam.audioContext = null;
-    jam.analyser = null;
-  }
-  var meter = byId('jam-audio-meter');
-  if (meter) meter.style.width = '0%';
-}
-
-function releaseRecordingModule(prefix, stopMicName, options) {
-  var moduleState = practiceModuleState(prefix);
-  abandonModuleRecorder(moduleState);
-  if (moduleState && options.recordingFlag) moduleState.isRecording = false;
-  if (moduleState && options.timer) clearModuleTimer(moduleState, 'timerInterval');
-  callIfDefined(stopMicName);
-  settleRecordingControls(prefix);
-}
-
-var SESSION_VIEWS = ['setup', 'recording', 'processing', 'results'];
-
 function cleanupFeatureViewResources(viewName) {
   var name = String(viewName == null ? '' : viewName);
-  if (!name) return;
-  if (SESSION_VIEWS.indexOf(name) !== -1) {
-    callIfDefined('stopCamera');
-  } else if (name.indexOf('jam') === 0) {
-    releaseJamResources();
-  } else if (name.indexOf('reading') === 0) {
-    releaseRecordingModule('reading', 'stopReadingMic', { recordingFlag: true });
-  } else if (name.indexOf('pronunciation') === 0) {
-    releaseRecordingModule('pronunciation', 'stopPronunciationMic', { timer: true });
-  } else if (name.indexOf('twister') === 0) {
-    releaseRecordingModule('twister', 'stopTwisterMic', { recordingFlag: true });
-  } else if (name.indexOf('accent') === 0) {
-    releaseRecordingModule('accent', 'stopAccentMic', { recordingFlag: true });
-  }
+  if (name) releaseModuleOfView(name);
 }
 
 // ---- header feature context ----

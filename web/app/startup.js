@@ -1,8 +1,6 @@
 // Start-up: fills the element cache, wires the screens and hands over to the
 // sign-in flow. Loaded last, so every other UI script has been evaluated.
-// Steps owned by scripts that are not part of this build are skipped.
-
-var JAM_MIC_HEALTH_PROMPT = 'Run mic test and speak to verify audibility.';
+// Each module's own wiring comes from its registration (module-registry.js).
 
 // Widgets looked up once; each entry tolerates a missing element.
 var ELEMENT_IDS = {
@@ -40,26 +38,6 @@ var ELEMENT_IDS = {
   }
 };
 
-// Each module's own wiring, run when its script is present.
-var MODULE_BINDERS = [
-  'bindSessionControls',
-  'bindVideoUploadControls',
-  'bindJamControls',
-  'bindReadingControls',
-  'bindVocabControls',
-  'bindPronunciationControls',
-  'bindTwisterControls',
-  'bindAccentControls'
-];
-
-// Chart and explanation-panel handlers of the practice modules.
-var MODULE_PANEL_INITIALISERS = [
-  'initPronunciationIpaChart',
-  'initPhonemeClickHandlers',
-  'initTwisterMetricClickHandlers',
-  'setupDetailPanelClose'
-];
-
 function initElements() {
   registerShellViews();
   Object.keys(ELEMENT_IDS).forEach(function (group) {
@@ -71,28 +49,6 @@ function initElements() {
   });
   elements.main = document.querySelector('.main');
   applyModuleLogos();
-}
-
-function openFromHome(cardId, viewName, afterShow) {
-  bindOnce(byId(cardId), 'click', function () {
-    showView(viewName);
-    if (afterShow) afterShow();
-  });
-}
-
-function bindHomeEntryPoints() {
-  bindOnce(byId('goto-jam'), 'click', function () {
-    callIfDefined('stopJamMicCheck');
-    showView('jamSetup');
-    callIfDefined('updateJamTopicDisplay');
-    callIfDefined('setMicHealthMessage', 'jam-mic-health', JAM_MIC_HEALTH_PROMPT);
-  });
-  openFromHome('goto-reading', 'readingSetup', function () { callIfDefined('updateReadingPassageDisplay'); });
-  openFromHome('goto-vocabulary', 'vocabHome', function () { callIfDefined('populateVocabCategories'); });
-  openFromHome('goto-mock', 'setup', function () { callIfDefined('initCamera'); });
-  openFromHome('goto-pronunciation', 'pronunciationSelect');
-  openFromHome('goto-twister', 'twisterSelect', function () { callIfDefined('populateTwisterList'); });
-  openFromHome('goto-accent', 'accentIntro');
 }
 
 function bindDashboardEntryPoints() {
@@ -109,9 +65,8 @@ function bindDashboardEntryPoints() {
 }
 
 function initEventListeners() {
-  MODULE_BINDERS.forEach(function (name) { callIfDefined(name); });
+  bindRegisteredModules();
   bindModeNavigation();
-  bindHomeEntryPoints();
   bindDashboardEntryPoints();
 }
 
@@ -130,8 +85,6 @@ async function startVoxwellUi() {
   await initRuntimeConfig();
   initElements();
   initEventListeners();
-  callIfDefined('updatePromptDisplay');
-  MODULE_PANEL_INITIALISERS.forEach(function (name) { callIfDefined(name); });
   await runSignInFlow();
   initVersionSelector();
   callIfDefined('bindProgressSyncCadence');

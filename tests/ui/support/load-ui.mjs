@@ -19,9 +19,26 @@ function uiFile(path) {
   return path in mounts ? join(packagesRoot, mounts[path]) : join(webRoot, path);
 }
 
+// Every script the page loads, in its order (paths under web/).
+export const PAGE_SCRIPTS = [...readFileSync(join(webRoot, 'index.html'), 'utf8')
+  .matchAll(/<script src="([^"]+)"><\/script>/g)].map((match) => match[1]);
+
+// The module registry and every module registration, in page order: what a
+// test loads after shell.js so that the feature tables, views and back
+// targets are those of the real page.
+export const MODULE_SCRIPTS = PAGE_SCRIPTS.filter((path) => path === 'app/module-registry.js'
+  || path.startsWith('app/interview-') || path.startsWith('app/practice/'));
+
+// `scripts` with the module scripts inserted right after shell.js, where the
+// page has them.
+export function withModules(scripts) {
+  const at = scripts.indexOf('app/shell.js') + 1;
+  return [...scripts.slice(0, at), ...MODULE_SCRIPTS.filter((path) => !scripts.includes(path)), ...scripts.slice(at)];
+}
+
 // The account chain, in page order: what the sign-in, sync and gateway tests load.
-export const ACCOUNT_SCRIPTS = ['app/runtime-config.js', 'app/progress.js', 'app/shell.js',
-  'app/account-gateway.js', 'app/sign-in.js', 'app/progress-sync.js'];
+export const ACCOUNT_SCRIPTS = withModules(['app/runtime-config.js', 'app/progress.js', 'app/shell.js',
+  'app/account-gateway.js', 'app/sign-in.js', 'app/progress-sync.js']);
 
 // `scripts` are paths under web/ ("app/progress.js"); `html` is the document
 // body to start from; `url` sets location (and so the query the scripts read);

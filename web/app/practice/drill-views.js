@@ -1,0 +1,162 @@
+// Pieces every recorded drill shows the same way: the audio recorder feeding a
+// module's chunks, the choice of what to analyse, the call to the drill
+// analyzer, the processing steps, the result ring with its colour band, the
+// result tabs and the Easy/Medium/Hard tabs.
+
+var DRILL_RING_LENGTH = 2 * Math.PI * 54;
+var DRILL_TIME_SLICE_MS = 100;
+var DRILL_MAX_AUDIO_SECONDS = 30;
+
+// Result colours: 80 and above, 60 to 79, below 60.
+function drillScoreColour(score) {
+  if (score >= 80) return '#10b981';
+  if (score >= 60) return '#f59e0b';
+  return '#ef4444';
+}
+
+function drillBandTitle(score, titles) {
+  if (score >= 80) return titles[0];
+  if (score >= 60) return titles[1];
+  return titles[2];
+}
+
+function paintDrillRing(ringId, score) {
+  var ring = byId(ringId);
+  if (!ring) return;
+  ring.style.strokeDasharray = String(DRILL_RING_LENGTH);
+  ring.style.strokeDashoffset = String(DRILL_RING_LENGTH - (clampPercent(score) / 100) * DRILL_RING_LENGTH);
+  ring.style.stroke = drillScoreColour(score);
+}
+
+// ---- recording ----
+
+// Starts an audio recorder on `stream` whose pieces land in
+// moduleState.audioChunks; `onStop` runs when it has delivered the last one.
+// The module's clean-up detaches onstop first, so an abandoned recording
+// never reaches the analysis.
+function startDrillRecorder(moduleState, stream, onStop) {
+  moduleState.audioChunks = [];
+  var created = createBestEffortMediaRecorder(stream, 'audio');
+  moduleState.mediaRecorder = created.recorder;
+  moduleState.audioMimeType = created.mimeType || 'audio/webm';
+  created.recorder.ondataavailable = function (event) {
+    if (event.data && event.data.size > 0) moduleState.audioChunks.push(event.data);
+  };
+  created.recorder.onstop = onStop;
+  created.recorder.start(DRILL_TIME_SLICE_MS);
+  return created.recorder;
+}
+
+// Stops the side capture (building its WAV) and picks what to analyse: the
+// recorder's file when usable, else the WAV; `blob` is null with neither.
+function collectDrillCapture(moduleState) {
+  var wav = stopPcmFallbackCapture(moduleState, true);
+  var recording = joinRecordedPieces(moduleState.audioChunks, moduleState.audioMimeType, 'audio/webm');
+  return chooseCaptureForAnalysis(recording, wav);
+}
+
+async function analyzeDrillCapture(blob, seconds, prompt, fallbackMimeType) {
+  if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
+  var base64 = await blobToBase64(blob);
+  var mimeType = blob.type || fallbackMimeType || 'audio/webm';
+  return hostApi.analyze_speech(base64, seconds, prompt, mimeType, DRILL_MAX_AUDIO_SECONDS);
+}
+
+// ---- processing steps ----
+
+function drillProcessingSteps(listId) {
+  var list = byId(listId);
+  return list ? Array.prototype.slice.call(list.children) : [];
+}
+
+function resetProcessingSteps(listId) {
+  drillProcessingSteps(listId).forEach(function (step) { step.classList.remove('active', 'complete'); });
+}
+
+// Each step is shown active for `stepMs`, the ones before it complete. The
+// steps are a pacing aid while the learner waits, not real progress.
+async function walkProcessingSteps(listId, stepMs) {
+  var steps = drillProcessingSteps(listId);
+  resetProcessingSteps(listId);
+  for (var i = 0; i < steps.length; i += 1) {
+    steps.forEach(function (step, index) {
+      step.classList.toggle('complete', index < i);
+      step.classList.toggle('active', index === i);
+    });
+    await sleep(stepMs);
+  }
+}
+
+function completeLastProcessingStep(listId) {
+  var steps = drillProcessingSteps(listId);
+  steps.forEach(function (step, index) {
+    if (index === steps.length - 1) {
+      step.classList.remove('active');
+      step.classList.add('complete');
+    }
+  });
+}
+
+// ---- tabs ----
+
+function selectDrillTab(viewId, tabName) {
+  var view = byId(viewId);
+  if (!view) return;
+  view.querySelectorAll('[data-drill-tab]').forEach(function (button) {
+    var active = button.dataset.drillTab === tabName;
+    button.classList.toggle('active', active);
+    button.setAttribute('aria-selected', String(active));
+    button.tabIndex = active ? 0 : -1;
+  });
+  view.querySelectorAll('[data-drill-panel]').forEach(function (panel) {
+    panel.hidden = panel.dataset.drillPanel !== tabName;
+  });
+}
+
+function bindDrillTabs(viewId) {
+  var view = byId(viewId);
+  if (!view) return;
+  view.querySelectorAll('[data-drill-tab]').forEach(function (button) {
+    bindOnce(button, 'click', function () { selectDrillTab(viewId, button.dataset.drillTab); });
+  });
+}
+
+// The Easy/Medium/Hard tabs of a drill: `attribute` is the data attribute
+// naming the level ("jamLevel" for data-jam-level). A click on a locked tab
+// shows the lock hint and changes nothing.
+function drillLevelTabs(attribute) {
+  var selector = '[data-' + attribute.replace(/[A-Z]/g, function (c) { return '-' + c.toLowerCase(); }) + ']';
+  return Array.prototype.slice.call(document.querySelectorAll(selector));
+}
+
+function bindDrillLevelTabs(featureKey, attribute, hintId, onChosen) {
+  drillLevelTabs(attribute).forEach(function (tab) {
+    bindOnce(tab, 'click', function () {
+      var level = tab.dataset[attribute];
+      if (!guardLevelTab(featureKey, level, hintId)) return;
+      markActiveLevelTab(attribute, level);
+      onChosen(level);
+    });
+  });
+  repaintDrillLevelTabs(featureKey, attribute);
+}
+
+function markActiveLevelTab(attribute, level) {
+  drillLevelTabs(attribute).forEach(function (tab) {
+    var active = tab.dataset[attribute] === level;
+    tab.classList.toggle('active', active);
+    tab.setAttribute('aria-pressed', String(active));
+  });
+}
+
+function repaintDrillLevelTabs(featureKey, attribute) {
+  refreshLevelTabs(featureKey, drillLevelTabs(attribute), function (tab) { return tab.dataset[attribute]; });
+}
+
+// Stores one scored attempt: the feature's progress, the level statistics of
+// the item, and the lock marks that may have changed with it.
+function recordDrillAttempt(featureKey, level, itemId, score, levelAttribute) {
+  recordFeatureProgress(featureKey, score);
+  recordLevelResult(featureKey, level, itemId, score);
+  repaintDrillLevelTabs(featureKey, levelAttribute);
+}
