@@ -1,6 +1,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadUi } from './support/load-ui.mjs';
+import { fakeStream, installAudioContext, installManualFrames, installMediaDevices } from './support/media-fakes.mjs';
 
 const CAPTURE_SCRIPT = 'app/capture.js';
 
@@ -23,85 +24,10 @@ function installRecorder(window, { supported = [], failing = [], reportedType = 
   return created;
 }
 
-function fakeNode(extra = {}) {
-  return {
-    connections: [],
-    disconnected: false,
-    connect(target) { this.connections.push(target); },
-    disconnect() { this.disconnected = true; },
-    ...extra,
-  };
-}
 
-function installAudioContext(window, { sampleRate = 48000, binLevel = 0, failProcessor = false } = {}) {
-  const contexts = [];
-  class FakeAudioContext {
-    constructor() {
-      this.sampleRate = sampleRate;
-      this.state = 'suspended';
-      this.closed = false;
-      this.resumed = false;
-      this.destination = fakeNode();
-      contexts.push(this);
-    }
-    createMediaStreamSource(stream) { return (this.source = fakeNode({ stream })); }
-    createScriptProcessor(frames, inputs, outputs) {
-      if (failProcessor) throw new Error('no processor');
-      return (this.processor = fakeNode({ frames, inputs, outputs }));
-    }
-    createGain() { return (this.gain = fakeNode({ gain: { value: 1 } })); }
-    createAnalyser() {
-      return (this.analyser = fakeNode({
-        fftSize: 2048,
-        frequencyBinCount: 128,
-        getByteFrequencyData: (bins) => bins.fill(binLevel),
-      }));
-    }
-    resume() { this.resumed = true; return Promise.resolve(); }
-    close() { this.closed = true; return Promise.resolve(); }
-  }
-  window.AudioContext = FakeAudioContext;
-  return contexts;
-}
 
-// Display frames run only when a test asks, so meters are checked without timing.
-function installManualFrames(window) {
-  const pending = new Map();
-  let nextId = 1;
-  window.requestAnimationFrame = (callback) => {
-    pending.set(nextId, callback);
-    return nextId++;
-  };
-  window.cancelAnimationFrame = (id) => pending.delete(id);
-  return {
-    get count() { return pending.size; },
-    runOne() {
-      const [id, callback] = pending.entries().next().value;
-      pending.delete(id);
-      callback();
-    },
-  };
-}
 
-function fakeStream() {
-  const tracks = [{ stopped: false, stop() { this.stopped = true; } }, { stopped: false, stop() { this.stopped = true; } }];
-  return { tracks, getTracks: () => tracks };
-}
 
-function installMediaDevices(window, answer) {
-  const requests = [];
-  Object.defineProperty(window.navigator, 'mediaDevices', {
-    configurable: true,
-    value: {
-      getUserMedia: async (constraints) => {
-        requests.push(constraints);
-        if (answer instanceof Error) throw answer;
-        return answer;
-      },
-    },
-  });
-  return requests;
-}
 
 function namedError(name) {
   const error = new Error(name);

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { loadUi, webRoot, withModules } from './support/load-ui.mjs';
+import { fakeStream, feedSideCapture, installAudioContext, installManualClock, installManualFrames, installRecorder } from './support/media-fakes.mjs';
 
 const PAGE = readFileSync(join(webRoot, 'index.html'), 'utf8');
 
@@ -28,116 +29,14 @@ const SCRIPTS = withModules([
 
 const LEARNER = 'learner@example.org';
 
-// Timers run only when the test advances the clock; between timers every
-// pending promise settles, so awaited waits inside the UI move on.
-function installManualClock(win) {
-  const clock = { now: 1_000_000, nextId: 1, timers: new Map() };
-  const add = (callback, delay, repeat) => {
-    const id = clock.nextId++;
-    clock.timers.set(id, { callback, at: clock.now + Math.max(0, Number(delay) || 0), every: repeat ? delay : 0 });
-    return id;
-  };
-  win.setTimeout = (callback, delay) => add(callback, delay, false);
-  win.setInterval = (callback, delay) => add(callback, delay, true);
-  win.clearTimeout = (id) => clock.timers.delete(id);
-  win.clearInterval = (id) => clock.timers.delete(id);
-  win.Date.now = () => clock.now;
-  clock.settle = async () => {
-    for (let i = 0; i < 20; i += 1) await new Promise((resolve) => setImmediate(resolve));
-  };
-  clock.advance = async (ms) => {
-    const target = clock.now + ms;
-    await clock.settle();
-    for (;;) {
-      let nextId = null;
-      let next = null;
-      for (const [id, timer] of clock.timers) {
-        if (timer.at <= target && (!next || timer.at < next.at)) {
-          next = timer;
-          nextId = id;
-        }
-      }
-      if (!next) break;
-      clock.now = next.at;
-      if (next.every) next.at += next.every;
-      else clock.timers.delete(nextId);
-      next.callback();
-      await clock.settle();
-    }
-    clock.now = target;
-    await clock.settle();
-  };
-  return clock;
-}
 
-function installRecorder(win, devices) {
-  class FakeRecorder extends win.EventTarget {
-    static isTypeSupported(type) {
-      return type.startsWith('video/webm');
-    }
 
-    constructor(stream, options = {}) {
-      super();
-      this.stream = stream;
-      this.mimeType = options.mimeType || 'video/webm';
-      this.state = 'inactive';
-      devices.recorders.push(this);
-    }
 
-    start(slice) {
-      this.slice = slice;
-      this.state = 'recording';
-    }
-
-    // Like an engine: the last piece and the stop event arrive a moment later.
-    stop() {
-      this.state = 'inactive';
-      Promise.resolve().then(() => {
-        const data = devices.recordingBytes > 0
-          ? new win.Blob([new Uint8Array(devices.recordingBytes)], { type: this.mimeType })
-          : new win.Blob([], { type: this.mimeType });
-        const piece = new win.Event('dataavailable');
-        piece.data = data;
-        if (this.ondataavailable) this.ondataavailable(piece);
-        this.dispatchEvent(new win.Event('stop'));
-      });
-    }
-  }
-  win.MediaRecorder = FakeRecorder;
-}
-
-function installAudioContext(win, devices) {
-  const node = () => ({ connect() {}, disconnect() {} });
-  win.AudioContext = class {
-    constructor() {
-      this.sampleRate = 16000;
-      this.state = 'running';
-      this.destination = {};
-    }
-
-    createMediaStreamSource() { return node(); }
-
-    createGain() { return { ...node(), gain: { value: 1 } }; }
-
-    createScriptProcessor() {
-      const processor = node();
-      devices.processors.push(processor);
-      return processor;
-    }
-
-    close() { return Promise.resolve(); }
-  };
-}
-
-function fakeStream() {
-  const track = { readyState: 'live', stop() { this.readyState = 'ended'; } };
-  return { getTracks: () => [track] };
-}
 
 // Boots the page signed in, on the college edition. `devices.analyze` answers
 // the facade's analysis; `devices.recordingBytes` sets what the recorder yields.
 async function bootInterview({ sideCapture = true } = {}) {
-  const devices = { recorders: [], processors: [], analyses: [], alerts: [], recordingBytes: 4096, cameraStarts: 0 };
+  const devices = { recorders: [], analyses: [], alerts: [], recordingBytes: 4096, cameraStarts: 0 };
   let clock;
   const window = loadUi({
     scripts: SCRIPTS,
@@ -157,7 +56,8 @@ async function bootInterview({ sideCapture = true } = {}) {
         value: { getUserMedia: async () => { devices.cameraStarts += 1; return fakeStream(); } },
       });
       installRecorder(win, devices);
-      if (sideCapture) installAudioContext(win, devices);
+      installManualFrames(win);
+      if (sideCapture) devices.contexts = installAudioContext(win, { sampleRate: 16000 });
     },
   });
   await window.eval('voxwellStartup');
@@ -166,16 +66,6 @@ async function bootInterview({ sideCapture = true } = {}) {
   window.eval(`state.authReady = true; state.user = { email: '${LEARNER}' }; state.appVersion = 'college';`);
   window.showView('setup');
   return { window, devices, clock };
-}
-
-// The side capture hears `seconds` of a steady tone in 4096-frame blocks.
-function feedSideCapture(window, devices, seconds) {
-  const processor = devices.processors.at(-1);
-  const blocks = Math.ceil((seconds * 16000) / 4096);
-  for (let i = 0; i < blocks; i += 1) {
-    const samples = new Float32Array(4096).fill(0.25);
-    processor.onaudioprocess?.({ inputBuffer: { getChannelData: () => samples } });
-  }
 }
 
 function text(window, id) {
@@ -445,7 +335,7 @@ describe('an empty camera recording', () => {
     devices.analyze = async () => ({ ...FULL_REPORT, visual_analysis: { attention_score: 80 } });
     click(window, '[data-duration="30"]');
     await startAnswer(window, clock);
-    feedSideCapture(window, devices, 2);
+    feedSideCapture(devices.contexts, 2);
     await clock.advance(31_000);
     assert.equal(window.eval('state.currentView'), 'results');
     assert.deepEqual(devices.alerts, []);

@@ -1,6 +1,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { loadUi } from './support/load-ui.mjs';
+import { installSynthesizer } from './support/media-fakes.mjs';
 
 // ---------------------------------------------------------------------------
 // Stand-ins: clip elements whose fate is set per address, and a synthesiser
@@ -34,32 +35,6 @@ function installClips(window, outcomes = {}) {
   return created;
 }
 
-function installSynthesizer(window, voices = []) {
-  const synth = {
-    spoken: [],
-    cancelled: 0,
-    voiceRequests: 0,
-    current: null,
-    getVoices() { this.voiceRequests += 1; return voices; },
-    speak(utterance) { this.spoken.push(utterance); this.current = utterance; },
-    cancel() {
-      this.cancelled += 1;
-      const interrupted = this.current;
-      this.current = null;
-      if (interrupted && interrupted.onerror) interrupted.onerror({ error: 'interrupted' });
-    },
-    finish() {
-      const done = this.current;
-      this.current = null;
-      done.onend();
-    },
-  };
-  window.speechSynthesis = synth;
-  window.SpeechSynthesisUtterance = class {
-    constructor(text) { this.text = text; }
-  };
-  return synth;
-}
 
 function load({ voices, outcomes, withSynth = true } = {}) {
   let clips;
