@@ -36,7 +36,7 @@ function installBrowserStandIn(folder) {
 
 // Fresh data, cache, log and settings folders, so no earlier run's local
 // storage or the machine's own browser counts.
-function appEnvironment(folder, runtimeConfig) {
+function appEnvironment(folder, runtimeConfig, model) {
   installBrowserStandIn(folder);
   const configPath = join(folder, 'runtime_config.json');
   writeFileSync(configPath, JSON.stringify(runtimeConfig));
@@ -45,7 +45,7 @@ function appEnvironment(folder, runtimeConfig) {
     VOXWELL_ALLOW_AUTOMATION: '1',
     VOXWELL_MOCK_CAPTURE: '1',
     VOXWELL_RUNTIME_CONFIG: configPath,
-    VOXWELL_WHISPER_MODEL: speechModel,
+    VOXWELL_WHISPER_MODEL: model,
     XDG_DATA_HOME: join(folder, 'data'),
     XDG_CACHE_HOME: join(folder, 'cache'),
     XDG_STATE_HOME: join(folder, 'state'),
@@ -93,12 +93,12 @@ async function start(environment) {
   }
 }
 
-// Launches the program with `runtimeConfig` as its runtime configuration;
-// `launchedAt` is the wall-clock time just before the driver was asked to
-// start it.
-export async function launchApp(runtimeConfig = RUNTIME_CONFIG) {
+// Launches the program with `runtimeConfig` as its runtime configuration and
+// `model` as its speech model; `launchedAt` is the wall-clock time just before
+// the driver was asked to start it.
+export async function launchApp(runtimeConfig = RUNTIME_CONFIG, { model = speechModel } = {}) {
   const folder = mkdtempSync(join(tmpdir(), 'voxwell-desktop-'));
-  const environment = appEnvironment(folder, runtimeConfig);
+  const environment = appEnvironment(folder, runtimeConfig, model);
   let run = await start(environment).catch((error) => {
     rmSync(folder, { recursive: true, force: true });
     throw error;
