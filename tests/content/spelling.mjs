@@ -1,0 +1,85 @@
+// Spell-checks the text the learner reads aloud. Every content bank is a plain
+// browser script that defines one global; each is run in a bare vm context, its
+// texts are pulled out, and all of their words go to hunspell (en_US) in one
+// call per bank. Words hunspell does not know fail the check unless a person has
+// reviewed them into spelling-exceptions.txt.
+// Run from anywhere: node tests/content/spelling.mjs
+
+import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const webRoot = join(here, '..', '..', 'web');
+
+// A bank's `texts` turns its global into [where, text] pairs, `where` naming
+// the passage in the report. Later banks are added here.
+const BANKS = [
+  {
+    script: 'app/practice/reading-bank.js',
+    global: 'READING_PASSAGES_DATA',
+    texts: (data) => Object.entries(data).flatMap(([difficulty, passages]) =>
+      passages.map((text, i) => [`${difficulty}[${i}]`, text]))
+  }
+];
+
+function loadExceptions() {
+  const words = new Set();
+  for (const line of readFileSync(join(here, 'spelling-exceptions.txt'), 'utf8').split('\n')) {
+    const word = line.replace(/#.*/, '').trim();
+    if (word) words.add(word);
+  }
+  return words;
+}
+
+// Runs of letters, keeping inner apostrophes and hyphens so that "don't" stays
+// one word; hyphenated compounds are checked part by part, because the
+// dictionary lists "well" and "being" but not every compound of them, and a
+// possessive 's is dropped because names take it as often as nouns do.
+function wordsOf(text) {
+  const words = [];
+  for (const run of text.match(/[A-Za-z]+(?:['-][A-Za-z]+)*/g) ?? []) {
+    for (const part of run.split('-')) words.push(part.replace(/'s$/, ''));
+  }
+  return words;
+}
+
+function misspelled(words) {
+  const run = spawnSync('hunspell', ['-d', 'en_US', '-l'], { input: words.join('\n') + '\n', encoding: 'utf8' });
+  if (run.error) throw new Error(`cannot run hunspell: ${run.error.message}`);
+  if (run.status !== 0) throw new Error(`hunspell failed: ${run.stderr}`);
+  return new Set(run.stdout.split('\n').filter(Boolean));
+}
+
+function checkBank(bank, exceptions) {
+  const context = {};
+  vm.runInNewContext(readFileSync(join(webRoot, bank.script), 'utf8'), context, { filename: bank.script });
+  const data = context[bank.global];
+  if (!data) throw new Error(`${bank.script} does not define ${bank.global}`);
+  const texts = bank.texts(data);
+  if (texts.length === 0) throw new Error(`${bank.script}: no texts found`);
+
+  const unknown = misspelled([...new Set(texts.flatMap(([, text]) => wordsOf(text)))]);
+  const problems = [];
+  for (const [where, text] of texts) {
+    const seen = new Set();
+    for (const word of wordsOf(text)) {
+      if (unknown.has(word) && !exceptions.has(word) && !seen.has(word)) {
+        seen.add(word);
+        problems.push(`${bank.script} ${bank.global}.${where}: ${word}`);
+      }
+    }
+  }
+  return problems;
+}
+
+const exceptions = loadExceptions();
+const problems = BANKS.flatMap((bank) => checkBank(bank, exceptions));
+if (problems.length > 0) {
+  console.error('Unknown words (fix the spelling, or add a reviewed entry to tests/content/spelling-exceptions.txt):');
+  for (const problem of problems) console.error(`  ${problem}`);
+  process.exit(1);
+}
+console.log(`Spelling: ${BANKS.length} content bank(s) clean.`);
