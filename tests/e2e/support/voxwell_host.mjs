@@ -47,6 +47,7 @@ export async function startHost(env = {}) {
     address,
     url,
     port: Number(url.port),
+    pid: child.pid,
     stateDirectory,
     // Resolves with the exit code (or the signal that ended the program).
     async stop() {

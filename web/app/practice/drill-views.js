@@ -55,6 +55,20 @@ function collectDrillCapture(moduleState) {
   return chooseCaptureForAnalysis(recording, wav);
 }
 
+// Shows the processing screen (steps reset) and hands back what was captured.
+function enterDrillProcessing(moduleState, viewName, stepsId) {
+  showView(viewName);
+  resetProcessingSteps(stepsId);
+  return collectDrillCapture(moduleState);
+}
+
+// A result is shown only while its own recording is the one the processing
+// screen waits for: a learner who left that screen, or recorded again, is not
+// pulled back to an older attempt.
+function drillAttemptAwaited(moduleState, attempt, viewName) {
+  return moduleState.attempt === attempt && state.currentView === viewName;
+}
+
 async function analyzeDrillCapture(blob, seconds, prompt, fallbackMimeType) {
   if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
   var base64 = await blobToBase64(blob);

@@ -44,8 +44,7 @@ var jamState = {
   micCheckAudioContext: null,
   micCheckAnalyser: null,
   micCheckFrame: null,
-  // Which recording the processing screen is waiting for: a result that
-  // arrives after the learner left that screen is not shown over another one.
+  // Which recording the processing screen waits for (drillAttemptAwaited).
   attempt: 0
 };
 
@@ -210,16 +209,10 @@ function jamZeroReport(captureMessage) {
   };
 }
 
-function jamAttemptAwaited(attempt) {
-  return jamState.attempt === attempt && state.currentView === 'jamProcessing';
-}
-
 async function processJamRecording() {
   var attempt = jamState.attempt;
   var elapsed = jamElapsedSeconds();
-  showView('jamProcessing');
-  resetProcessingSteps('jam-processing-steps');
-  var capture = collectDrillCapture(jamState);
+  var capture = enterDrillProcessing(jamState, 'jamProcessing', 'jam-processing-steps');
   releaseJamRecording();
   var report = null;
   try {
@@ -236,7 +229,7 @@ async function processJamRecording() {
   } finally {
     releaseJamRecording();
   }
-  if (jamAttemptAwaited(attempt)) displayJamResults(report, elapsed);
+  if (drillAttemptAwaited(jamState, attempt, 'jamProcessing')) displayJamResults(report, elapsed);
 }
 
 // ---- scoring ----

@@ -32,7 +32,7 @@ var readingState = {
   audioContext: null,
   analyser: null,
   meterFrame: null,
-  // Which recording the processing screen is waiting for (see processReadingRecording).
+  // Which recording the processing screen waits for (drillAttemptAwaited).
   attempt: 0
 };
 
@@ -178,15 +178,13 @@ function releaseReadingResources() {
 }
 
 function readingAttemptAwaited(attempt) {
-  return readingState.attempt === attempt && state.currentView === 'readingProcessing';
+  return drillAttemptAwaited(readingState, attempt, 'readingProcessing');
 }
 
 async function processReadingRecording() {
   var attempt = readingState.attempt;
   var passage = currentReadingPassage();
-  showView('readingProcessing');
-  resetProcessingSteps('reading-processing-steps');
-  var capture = collectDrillCapture(readingState);
+  var capture = enterDrillProcessing(readingState, 'readingProcessing', 'reading-processing-steps');
   stopReadingMic();
   var report = null;
   var seconds = readingState.lastRecordingSeconds || 0;
