@@ -259,18 +259,24 @@ describe('a JAM attempt', () => {
     assert.equal(text(refused.window, 'jam-mic-check-btn'), 'Start Mic Test');
   });
 
-  test('a result that arrives after the learner left the processing screen takes nothing over', async () => {
+  test('a result that arrives after the learner left takes nothing over, not even the next attempt\'s microphone', async () => {
     const { window, devices, clock } = await bootPractice();
-    let answer;
-    devices.analyzeSpeech = () => new Promise((resolve) => { answer = resolve; });
+    const answers = [];
+    devices.analyzeSpeech = () => new Promise((resolve) => { answers.push(resolve); });
     await openJam(window);
     await speakFor(window, clock, 31);
     await clock.advance(5 * 600);
     assert.equal(window.state.currentView, 'jamProcessing');
-    click(window, '#mode-nav-home-btn');
-    answer(drillReport({ transcript: words(60), overall: 90 }));
+    click(window, '#mode-nav-back-btn');
+    assert.equal(window.state.currentView, 'jamSetup');
+    await speakFor(window, clock, 5);
+    const nextStream = window.jamState.mediaStream;
+    assert.ok(nextStream);
+    answers[0](drillReport({ transcript: words(60), overall: 90 }));
     await clock.settle();
-    assert.equal(window.state.currentView, 'home');
+    assert.equal(window.state.currentView, 'jamRecording');
+    assert.equal(window.jamState.mediaStream, nextStream);
+    assert.ok(nextStream.tracks.every((track) => !track.stopped));
     assert.equal(storedProgress(window).features, undefined);
   });
 });

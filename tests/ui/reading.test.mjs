@@ -220,6 +220,25 @@ describe('a reading attempt', () => {
     assert.equal(window.document.getElementById('reading-recording-indicator').hidden, true);
   });
 
+  test('an analysis that ends after the learner went back does not close the next attempt\'s microphone', async () => {
+    const { window, devices, clock } = await bootPractice();
+    const answers = [];
+    devices.analyzeSpeech = () => new Promise((resolve) => { answers.push(resolve); });
+    await openReading(window);
+    await readFor(window, clock, 10);
+    assert.equal(window.state.currentView, 'readingProcessing');
+    click(window, '#mode-nav-back-btn');
+    click(window, '#reading-start-btn');
+    await clock.settle();
+    const nextStream = window.readingState.mediaStream;
+    answers[0](drillReport({ transcript: 'some words here', overall: 90 }));
+    await clock.settle();
+    assert.equal(window.state.currentView, 'readingRecording');
+    assert.equal(window.readingState.mediaStream, nextStream);
+    assert.ok(nextStream.tracks.every((track) => !track.stopped));
+    assert.equal(storedProgress(window).features, undefined);
+  });
+
   test('the record button without a microphone says so and asks again', async () => {
     const refusal = Object.assign(new Error('denied'), { name: 'NotAllowedError' });
     const { window, devices, clock } = await bootPractice({ microphone: refusal });

@@ -226,10 +226,12 @@ async function processJamRecording() {
   } catch (error) {
     console.error('JAM analysis failed:', error);
     report = null;
-  } finally {
-    releaseJamRecording();
   }
-  if (drillAttemptAwaited(jamState, attempt, 'jamProcessing')) displayJamResults(report, elapsed);
+  // A learner who left meanwhile may already hold a new microphone for the
+  // next attempt; only a result still awaited releases (again) and shows.
+  if (!drillAttemptAwaited(jamState, attempt, 'jamProcessing')) return;
+  releaseJamRecording();
+  displayJamResults(report, elapsed);
 }
 
 // ---- scoring ----

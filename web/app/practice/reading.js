@@ -200,10 +200,12 @@ async function processReadingRecording() {
     if (/could not capture clear audio/i.test(message) && readingAttemptAwaited(attempt)) alert(message);
     report = null;
     seconds = readingState.lastRecordingSeconds || 0;
-  } finally {
-    stopReadingMic();
   }
-  if (readingAttemptAwaited(attempt)) displayReadingResults(passage, report, seconds);
+  // A learner who left meanwhile may already hold a new microphone for the
+  // next attempt; only a result still awaited releases (again) and shows.
+  if (!readingAttemptAwaited(attempt)) return;
+  stopReadingMic();
+  displayReadingResults(passage, report, seconds);
 }
 
 // ---- scoring ----
