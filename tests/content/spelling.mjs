@@ -1,7 +1,7 @@
-// Spell-checks the text the learner reads aloud. Every content bank is a plain
-// browser script that defines one global; each is run in a bare vm context, its
-// texts are pulled out, and all of their words go to hunspell (en_US) in one
-// call per bank. Words hunspell does not know fail the check unless a person has
+// Spell-checks the text the learner reads, and the explanations beside it. Every
+// content bank is a plain browser script that defines its data as globals; each
+// global is a bank here, run in a bare vm context, its texts are pulled out, and
+// all of their words go to hunspell (en_US) in one call per bank. Words hunspell does not know fail the check unless a person has
 // reviewed them into spelling-exceptions.txt.
 // Run from anywhere: node tests/content/spelling.mjs
 
@@ -22,6 +22,39 @@ const BANKS = [
     global: 'READING_PASSAGES_DATA',
     texts: (data) => Object.entries(data).flatMap(([difficulty, passages]) =>
       passages.map((text, i) => [`${difficulty}[${i}]`, text]))
+  },
+  {
+    script: 'app/practice/pronunciation-bank.js',
+    global: 'PRONUNCIATION_WORDS',
+    texts: (data) => Object.entries(data).flatMap(([sound, levels]) =>
+      Object.entries(levels).flatMap(([level, entries]) =>
+        entries.map((entry, i) => [`${sound}[${level}][${i}]`, entry])))
+  },
+  {
+    // Of a sound's explanation only what the learner says aloud: the other
+    // fields use phonetic terms ("approximant") and spell mistakes on purpose.
+    script: 'app/practice/pronunciation-bank.js',
+    global: 'PHONEME_DETAILS',
+    texts: (data) => Object.entries(data).flatMap(([sound, detail]) => [
+      ...detail.practiceWords.map((text, i) => [`${sound}.practiceWords[${i}]`, text]),
+      ...detail.practiceSentences.map((text, i) => [`${sound}.practiceSentences[${i}]`, text])
+    ])
+  },
+  {
+    script: 'app/practice/twister-bank.js',
+    global: 'TONGUE_TWISTERS',
+    texts: (data) => Object.values(data).flatMap((twisters) => twisters.map((twister) => [twister.id, twister.text]))
+  },
+  {
+    script: 'app/practice/twister-bank.js',
+    global: 'TWISTER_METRIC_DETAILS',
+    texts: (data) => Object.entries(data).flatMap(([metric, detail]) => [
+      [`${metric}.name`, detail.name],
+      [`${metric}.simple`, detail.simple],
+      [`${metric}.explanation`, detail.explanation],
+      ...detail.whatAffectsIt.map((text, i) => [`${metric}.whatAffectsIt[${i}]`, text]),
+      ...detail.howToImprove.map((text, i) => [`${metric}.howToImprove[${i}]`, text])
+    ])
   }
 ];
 
