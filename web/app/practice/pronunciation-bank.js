@@ -54,14 +54,14 @@ var PRONUNCIATION_WORDS = {
     4: ['vegetable', 'vacation', 'volunteer', 'adventure', 'universe', 'vitamin', 'favorite', 'evening', 'television', 'video'],
     5: ['gloves', 'solve', 'twelve', 'shelves', 'wolves', 'involve', 'carve', 'curved', 'served', 'drives'],
     6: ['vocabulary', 'vegetarian', 'university', 'conversation', 'investigation', 'observation', 'revolution', 'development', 'everywhere', 'adventurous'],
-    7: ['seven velvet vests', 'visit the village vet', 'very valuable vases', 'five vans arrive', 'vivid violet vines', 'a very brave voice', 'heavy velvet covers', 'above the vast valley', 'love every visit', 'valleys have vines']
+    7: ['seven velvet vests', 'visit the village vet', 'very valuable vases', 'five vans arrive', 'vivid violet vines', 'a very brave voice', 'heavy velvet covers', 'above the vast valley', 'have a lovely visit', 'drive over the river']
   },
   w: {
     1: ['we', 'wet', 'win', 'web', 'wig', 'way', 'wax', 'well', 'wing', 'wish'],
     2: ['water', 'what', 'white', 'wheel', 'winter', 'woman', 'wallet', 'wagon', 'warm', 'wood'],
     3: ['weekend', 'welcome', 'wisdom', 'away', 'awake', 'between', 'sandwich', 'reward', 'always', 'forward'],
     4: ['wonderful', 'waterfall', 'watermelon', 'whenever', 'whatever', 'woodpecker', 'website', 'wilderness', 'otherwise', 'underwater'],
-    5: ['sweet', 'swim', 'swing', 'swan', 'swift', 'twin', 'twist', 'twice', 'dwell', 'sweater'],
+    5: ['sweet', 'swim', 'swing', 'swan', 'swift', 'twin', 'twist', 'twice', 'twenty', 'sweater'],
     6: ['wonderfully', 'waterproof', 'wheelchair', 'worthwhile', 'whiteboard', 'widespread', 'worksheet', 'weightlifting', 'afterwards', 'woodcutter'],
     7: ['we want water', 'wild winter winds', 'why were we waiting', 'sweet swans swim', 'twelve twins wave', 'when will we win', 'wear warm wool', 'we went west', 'wet white wings', 'wise women work']
   },
@@ -90,7 +90,7 @@ var PRONUNCIATION_WORDS = {
     4: ['sixteen', 'fifteen', 'believe', 'meeting', 'reading', 'easy', 'little', 'kitten', 'dinner', 'building'],
     5: ['screen', 'speak', 'cream', 'sleeve', 'queen', 'split', 'print', 'skin', 'brick', 'quick'],
     6: ['engineering', 'immediately', 'disagreement', 'committee', 'ingredient', 'independent', 'beginning', 'interesting', 'magnificent', 'submarine'],
-    7: ['sheep sit in ships', 'big green trees', 'eat six sweets', 'it is easy', 'fill the green bin', 'see the little kitten', 'sixteen sleepy kids', 'keep it clean', 'fix the leaking sink', 'feed the six chicks']
+    7: ['six sheep sleep', 'big green trees', 'eat six sweets', 'it is easy', 'fill the green bin', 'see the little kitten', 'sixteen sleepy kids', 'keep it clean', 'fix the leaking sink', 'feed the six chicks']
   },
   short_a: {
     1: ['cat', 'cut', 'bat', 'but', 'cap', 'cup', 'hat', 'hut', 'bag', 'bug'],
@@ -110,15 +110,15 @@ var PHONEME_DETAILS = {
     symbol: 'ʃ',
     name: 'SH Sound',
     simple: 'A soft rushing sound, like asking someone to be quiet: shhh, as in ship and fish.',
-    whatItIs: 'SH is a voiceless postalveolar fricative. The front of the tongue rises towards the roof of the mouth just behind the hard ridge above the upper teeth, leaving a wide, flat gap. The lips push forward and round a little. Air rushes through the gap and makes a soft, hushing noise. The voice box does not buzz, so SH is voiceless.',
+    whatItIs: 'SH is a voiceless postalveolar fricative. The front of the tongue rises close to the roof of the mouth just behind the gum ridge, the bony bump behind the upper front teeth, leaving a wide, flat gap. The lips push forward and round a little. Air rushes through the gap and makes a soft, hushing noise. The voice box does not buzz, so SH is voiceless.',
     commonMistakes: [
       'Saying S instead of SH: "sip" for ship, "sell" for shell, "sort" for short.',
       'Saying SH instead of S: "shimple" for simple, "shun" for sun.',
       'Keeping the lips flat and spread, which makes SH thin and close to S.'
     ],
     howToMake: [
-      'Put the tip of your tongue just behind the ridge above your upper teeth, a little further back than for S.',
-      'Raise the front of your tongue towards the roof of your mouth without touching it.',
+      'Bring the front of your tongue up close to the roof of your mouth, just behind the bony ridge above your upper teeth: a little further back than for S.',
+      'Do not let it touch; leave a wide, flat gap for the air.',
       'Push your lips forward and round them slightly, as if about to kiss.',
       'Blow air out gently and steadily; it should sound like shhh.',
       'Keep your voice off: touch your throat and feel that there is no buzz.'

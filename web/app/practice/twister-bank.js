@@ -87,7 +87,7 @@ var TWISTER_METRIC_DETAILS = {
     icon: '📊',
     name: 'Improvement',
     simple: 'How much you got better from attempt 1 to attempt 5',
-    explanation: 'Improvement is the score of your last attempt minus the score of your first attempt, counted in points. If attempt 1 scored 60 and attempt 5 scored 80, your improvement is plus 20. A minus number means your last attempt was weaker than your first, often because you were tired or went too fast.',
+    explanation: 'Improvement is the score of your last attempt minus the score of your first attempt, counted in points. If attempt 1 scored 60 and attempt 5 scored 80, your improvement is +20. A minus number means your last attempt was weaker than your first, often because you were tired or went too fast.',
     whatAffectsIt: [
       'Learning from each attempt and fixing one mistake at a time',
       'How well you already knew the twister at attempt 1',
