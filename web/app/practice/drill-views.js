@@ -6,6 +6,8 @@
 var DRILL_RING_LENGTH = 2 * Math.PI * 54;
 var DRILL_TIME_SLICE_MS = 100;
 var DRILL_MAX_AUDIO_SECONDS = 30;
+// The word-list and twister drills ask the facade for short recordings.
+var DRILL_SHORT_MAX_AUDIO_SECONDS = 8;
 
 // Result colours: 80 and above, 60 to 79, below 60.
 function drillScoreColour(score) {
@@ -33,8 +35,8 @@ function paintDrillRing(ringId, score) {
 // Starts an audio recorder on `stream` whose pieces land in
 // moduleState.audioChunks; `onStop` runs when it has delivered the last one.
 // The module's clean-up detaches onstop first, so an abandoned recording
-// never reaches the analysis.
-function startDrillRecorder(moduleState, stream, onStop) {
+// never reaches the analysis. A `timeSliceMs` of null records in one piece.
+function startDrillRecorder(moduleState, stream, onStop, timeSliceMs) {
   moduleState.audioChunks = [];
   var created = createBestEffortMediaRecorder(stream, 'audio');
   moduleState.mediaRecorder = created.recorder;
@@ -43,7 +45,8 @@ function startDrillRecorder(moduleState, stream, onStop) {
     if (event.data && event.data.size > 0) moduleState.audioChunks.push(event.data);
   };
   created.recorder.onstop = onStop;
-  created.recorder.start(DRILL_TIME_SLICE_MS);
+  if (timeSliceMs === null) created.recorder.start();
+  else created.recorder.start(timeSliceMs || DRILL_TIME_SLICE_MS);
   return created.recorder;
 }
 
@@ -69,11 +72,15 @@ function drillAttemptAwaited(moduleState, attempt, viewName) {
   return moduleState.attempt === attempt && state.currentView === viewName;
 }
 
-async function analyzeDrillCapture(blob, seconds, prompt, fallbackMimeType) {
+// Sends one recording to the drill analyzer and answers its report.
+async function sendDrillAudio(blob, seconds, prompt, mimeType, maxSeconds) {
   if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
   var base64 = await blobToBase64(blob);
-  var mimeType = blob.type || fallbackMimeType || 'audio/webm';
-  return hostApi.analyze_speech(base64, seconds, prompt, mimeType, DRILL_MAX_AUDIO_SECONDS);
+  return hostApi.analyze_speech(base64, seconds, prompt, mimeType, maxSeconds);
+}
+
+function analyzeDrillCapture(blob, seconds, prompt, fallbackMimeType) {
+  return sendDrillAudio(blob, seconds, prompt, blob.type || fallbackMimeType || 'audio/webm', DRILL_MAX_AUDIO_SECONDS);
 }
 
 // ---- processing steps ----
