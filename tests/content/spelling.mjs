@@ -55,6 +55,44 @@ const BANKS = [
       ...detail.whatAffectsIt.map((text, i) => [`${metric}.whatAffectsIt[${i}]`, text]),
       ...detail.howToImprove.map((text, i) => [`${metric}.howToImprove[${i}]`, text])
     ])
+  },
+  {
+    script: 'app/practice/accent-bank.js',
+    global: 'READING_PASSAGES',
+    texts: (data) => data.map((text, i) => [`[${i}]`, text])
+  },
+  {
+    // Every field: these explanations name the sounds in plain words and show
+    // confusions as pairs of real words, so nothing is misspelled on purpose.
+    script: 'app/practice/accent-bank.js',
+    global: 'SOUND_GROUP_DETAILS',
+    texts: (data) => Object.entries(data).flatMap(([group, detail]) => [
+      [`${group}.simple`, detail.simple],
+      [`${group}.whatHappened`, detail.whatHappened],
+      [`${group}.whyItMatters`, detail.whyItMatters],
+      ...detail.howToImprove.map((text, i) => [`${group}.howToImprove[${i}]`, text]),
+      ...detail.exampleWords.map((text, i) => [`${group}.exampleWords[${i}]`, text])
+    ])
+  },
+  {
+    script: 'app/practice/accent-bank.js',
+    global: 'PATTERN_FLAG_DETAILS',
+    texts: (data) => Object.entries(data).flatMap(([flag, detail]) => [
+      [`${flag}.simple`, detail.simple],
+      [`${flag}.explanation`, detail.explanation],
+      [`${flag}.example`, detail.example],
+      ...detail.tips.map((text, i) => [`${flag}.tips[${i}]`, text])
+    ])
+  },
+  {
+    // Meanings and derived words; the roots themselves ("-vis/-vid") are word
+    // parts, not words.
+    script: 'app/practice/vocabulary-bank.js',
+    global: 'ROOT_WORDS',
+    texts: (data) => data.flatMap((record, i) => [
+      [`[${i}].meaning`, record.meaning],
+      ...record.words.map((text, j) => [`[${i}].words[${j}]`, text])
+    ])
   }
 ];
 
