@@ -7,10 +7,10 @@
 // eight spoken words; numbers are spelled out so each word is read one way only.
 var READING_PASSAGES = [
   'I keep a small notebook for new English words. Each evening I write down three words I heard that day, with a sentence for each one.',
-  'Our school library opens at eight. I like to sit by the window with a book about space. The librarian often keeps the next one aside for me.',
+  'Our school library opens at eight. I like to sit by the window and read about the planets. The librarian always saves the newest space books for me.',
   'My grandmother grows tomatoes and mint on our balcony. Every Sunday she shows me how much water each plant needs. Last week we picked our first ripe tomato together.',
   'Before an exam, I list the topics I find hardest. I revise those first, while my mind is fresh, and leave the easy ones for the evening.',
-  // Every letter from a to z, for a reading that touches every spelling.
+  // Uses every letter from a to z.
   'Before the science quiz, six of us met in the library to revise. We worked through every tricky question and joked about the puzzles we could not solve.',
   'The first monsoon rain arrived late in the afternoon. Children ran out to splash in the puddles, and the whole street smelled of wet earth.',
   'On Sunday mornings, I help my father make breakfast. He cuts the vegetables, I stir the pot, and together we set the table for the whole family.',
@@ -20,7 +20,7 @@ var READING_PASSAGES = [
   'Our online class starts at nine, so I check my microphone and camera a few minutes early. A quiet corner and a glass of water help me focus.',
   'Our cricket team practices every evening after school. The coach tells us to warm up properly, drink plenty of water and cheer for each other, even after a loss.',
   // A twister of TH against T.
-  'Thirteen thin thrushes sat on a thick, thorny branch. They thought the thunder was a threat, so they tucked in their tails and twittered together.',
+  'Thirteen thin thrushes sat on a thick, thorny branch. They thought the thunder was a threat, so they tucked in their wings and twittered together.',
   'At the market, my mother bought two kilos of onions and some fresh coriander. The shopkeeper added a few lemons for free, with a smile.',
   'Getting enough sleep helps us learn. While we rest, the brain sorts out what we studied during the day, so a good night\'s sleep before a test really matters.',
   'Speaking in front of the class can feel scary at first. Take a slow breath, look at a friendly face, and begin with a short, clear sentence.'
@@ -39,7 +39,7 @@ var SOUND_GROUP_DETAILS = {
     howToImprove: [
       'For S, bring the tip of your tongue close to the gum ridge behind your upper front teeth, keep your teeth nearly together, and let the air hiss out.',
       'For Z, keep exactly the same position and add your voice: touch your throat and feel the buzz.',
-      'Do not let your tongue touch the roof of your mouth for Z; if it touches and then lets go, you are saying J.',
+      'Keep the tongue close to the ridge without touching it for Z; if it presses against the roof of your mouth and then lets go, the sound becomes J.',
       'Practice pairs slowly, then faster: price and prize, rice and rise, ice and eyes.',
       'Keep the buzz at the end of plurals like dogs, bags and trees.'
     ],
@@ -74,7 +74,7 @@ var SOUND_GROUP_DETAILS = {
   'Plosives': {
     simple: 'P, B, T, D, K and G are stop sounds: the air is blocked completely for a moment and then let go with a small pop.',
     whatHappened: 'This bar estimates how clearly your stop sounds came through, judged from how well the meter understood your whole reading. At the start of a stressed syllable, English P, T and K come with a small puff of air. Many Indian English speakers say them without the puff, so to other listeners "pin" can sound like "bin", "time" like "dime" and "coat" like "goat". Stops at the ends of words are sometimes dropped too, so "cold" sounds like "coal".',
-    whyItMatters: 'Stop sounds are in almost every English word, and the puff after P, T and K is one of the main ways listeners tell them apart from B, D and G. Many speakers also curl the tongue back for T and D, which makes them sound heavy; English T and D are made further forward, on the gum ridge.',
+    whyItMatters: 'Stop sounds are in almost every English word, and the puff after P, T and K is one of the main ways listeners tell them apart from B, D and G. Many Indian English speakers also curl the tongue tip back for T and D; English T and D are made further forward, with the tip on the gum ridge, which gives them a lighter, crisper sound.',
     howToImprove: [
       'Close your lips for P and B, touch the gum ridge behind your upper front teeth with your tongue tip for T and D, and raise the back of your tongue for K and G.',
       'Hold a thin strip of paper in front of your lips and say pin, ten and cat: the paper should move with the puff of air.',

@@ -2,8 +2,8 @@
 // records 0 to 11, medium 12 to 23 and hard 24 to 35. The level tests and the
 // level locks work on these positions, so a record keeps its place.
 //
-// "cuboid" stands where a word without the root once was: a flashcard for
-// -oid should only teach words really made with it.
+// Every word on a card is really made with its root: -oid teaches cuboid, not
+// void, which only happens to end in the same letters.
 var ROOT_WORDS = [
   // Easy
   { root: '-oid', origin: 'Greek', meaning: 'resembling, like', words: ['android', 'humanoid', 'asteroid', 'cuboid', 'paranoid'] },
@@ -60,8 +60,9 @@ var ROOT_WORDS = [
 // - educate and introduce are -duc/-duct, from the Latin for "to lead".
 // - aquifer is -aqua only: its "-fer" is a different Latin verb for
 //   carrying, not -port.
-// - passport is listed under -port; its "port" is a harbor or gate that one
-//   passes through, itself a word of the same family as "to carry".
+// - passport stays under -port: its "port" is the harbor or gate a traveler
+//   passes through (Latin portus, porta), words that share their ancient root
+//   with portare, "to carry".
 var VOCAB_WORD_ROOTS = {
   // Easy
   android: ['-oid'],
