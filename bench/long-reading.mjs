@@ -17,9 +17,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { launchChromium } from '../tests/e2e/support/chromium.mjs';
-import { readingPassage, writeFixedTextModel } from '../tests/e2e/support/drill_content.mjs';
-import { startHost } from '../tests/e2e/support/voxwell_host.mjs';
+import { readingPassage } from '../tests/e2e/support/drill_content.mjs';
+import { openDrillPage } from '../tests/e2e/support/drill_page.mjs';
 
 const run = promisify(execFile);
 const SECONDS = Number(process.env.LONG_READING_SECONDS || 600);
@@ -61,33 +60,18 @@ function rendererPeakKilobytes() {
 }
 
 const scratch = await mkdtemp(path.join(tmpdir(), 'voxwell-long-reading-'));
-const model = path.join(scratch, 'story.bin');
 const wav = path.join(scratch, 'story.wav');
-await writeFixedTextModel(model, STORY);
 await writeLongSpeech(wav, SECONDS);
-const host = await startHost({ VOXWELL_WHISPER_MODEL: model });
-const browser = await launchChromium([
-  '--use-fake-ui-for-media-stream',
-  '--use-fake-device-for-media-stream',
-  `--use-file-for-fake-audio-capture=${wav}`,
-]);
+const drill = await openDrillPage({
+  scratch,
+  name: 'story',
+  words: STORY,
+  speech: wav,
+  levels: { reading: { easy: { p0: 90, p1: 90, p2: 90 }, medium: { p0: 90, p1: 90, p2: 90 } } },
+});
 try {
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  const pageErrors = [];
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  await page.setViewportSize({ width: 1280, height: 832 });
-  const url = new URL(host.address);
-  url.searchParams.set('edition', 'school');
-  await page.goto(url.href);
-  await page.evaluate(() => window.voxwellStartup);
-  await page.evaluate(() => {
-    localStorage.setItem('voxwell_levels_learner@example.org', JSON.stringify({
-      reading: { easy: { p0: 90, p1: 90, p2: 90 }, medium: { p0: 90, p1: 90, p2: 90 } },
-    }));
-    state.authReady = true;
-    state.user = { email: 'learner@example.org' };
-    initVersionSelector();
-  });
+  const { page, host, pageErrors } = drill;
+  await page.evaluate(() => repaintDrillLevelTabs('reading', 'readingDiff'));
   await page.click('#goto-reading');
   await page.click('[data-reading-diff="hard"]');
   await page.click('#reading-start-btn');
@@ -131,7 +115,6 @@ try {
     (shown.heap === null ? '' : `, script heap after ${shown.heap} MB`));
   console.log(`  native peak memory (serve)    ${Math.round(peakKilobytes(host.pid) / 1024)} MB`);
 } finally {
-  await browser.close();
-  await host.stop();
+  await drill.close();
   await rm(scratch, { recursive: true, force: true });
 }

@@ -5,73 +5,32 @@
 // card to the recorded score and the next level opening.
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import vm from 'node:vm';
 
-import { launchChromium } from './support/chromium.mjs';
-import { writeFixedTextModel } from './support/drill_content.mjs';
-import { writeSpeechWav } from './support/speech_wav.mjs';
-import { startHost, webRoot } from './support/voxwell_host.mjs';
+import { openDrillPage, storedRecords } from './support/drill_page.mjs';
+import { contentBank } from './support/drill_content.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
-const LEARNER = 'learner@example.org';
 
-function firstAccentPassage() {
-  const context = {};
-  vm.runInNewContext(readFileSync(path.join(webRoot, 'app/practice/accent-bank.js'), 'utf8'), context);
-  return context.READING_PASSAGES[0];
-}
-
-const PASSAGE = firstAccentPassage();
-
-function storedRecords(page) {
-  return page.evaluate((learner) => ({
-    progress: JSON.parse(localStorage.getItem(`voxwell_progress_${learner}`) || '{}'),
-    levels: JSON.parse(localStorage.getItem(`voxwell_levels_${learner}`) || '{}'),
-  }), LEARNER);
-}
+const PASSAGE = contentBank('accent-bank.js', 'READING_PASSAGES')[0];
 
 describe('accent clarity and vocabulary in headless Chromium', () => {
   let scratch;
-  let host;
-  let browser;
+  let drill;
   let page;
-  const pageErrors = [];
 
   before(async () => {
     await mkdir(screensDirectory, { recursive: true });
     scratch = await mkdtemp(path.join(tmpdir(), 'voxwell-e2e-accent-'));
-    const model = path.join(scratch, 'passage.bin');
-    const wav = path.join(scratch, 'passage.wav');
-    await writeFixedTextModel(model, PASSAGE);
-    await writeSpeechWav(wav, PASSAGE);
-    host = await startHost({ VOXWELL_WHISPER_MODEL: model });
-    browser = await launchChromium([
-      '--use-fake-ui-for-media-stream',
-      '--use-fake-device-for-media-stream',
-      `--use-file-for-fake-audio-capture=${wav}`,
-    ]);
-    page = browser.context.pages()[0] ?? (await browser.context.newPage());
-    page.on('pageerror', (error) => pageErrors.push(error.message));
-    await page.setViewportSize({ width: 1280, height: 832 });
-    const url = new URL(host.address);
-    url.searchParams.set('edition', 'school');
-    await page.goto(url.href);
-    await page.evaluate(() => window.voxwellStartup);
-    await page.evaluate((learner) => {
-      state.authReady = true;
-      state.user = { email: learner };
-      initVersionSelector();
-    }, LEARNER);
+    drill = await openDrillPage({ scratch, name: 'passage', words: PASSAGE });
+    page = drill.page;
   });
 
   after(async () => {
-    await browser?.close();
-    await host?.stop();
+    await drill?.close();
     if (scratch) await rm(scratch, { recursive: true, force: true });
   });
 
@@ -91,7 +50,7 @@ describe('accent clarity and vocabulary in headless Chromium', () => {
     await page.screenshot({ path: path.join(screensDirectory, 'accent-results-e2e.png') });
     const { progress } = await storedRecords(page);
     assert.equal(progress.features.accent.last_score, score);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(drill.pageErrors, []);
   });
 
   test('a full Easy vocabulary test, all right, is recorded and opens Medium', async () => {
@@ -114,6 +73,6 @@ describe('accent clarity and vocabulary in headless Chromium', () => {
     await page.locator('#vocab-quiz-options button', { hasText: 'Back to Vocabulary' }).click();
     await page.click('[data-vocab-level="medium"]');
     assert.equal(await page.evaluate(() => vocabState.level), 'medium');
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(drill.pageErrors, []);
   });
 });

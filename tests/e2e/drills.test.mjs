@@ -11,13 +11,10 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium } from './support/chromium.mjs';
-import { readingPassage, writeFixedTextModel } from './support/drill_content.mjs';
-import { writeSpeechWav } from './support/speech_wav.mjs';
-import { startHost } from './support/voxwell_host.mjs';
+import { readingPassage } from './support/drill_content.mjs';
+import { openDrillPage, signInOnPage, storedRecords } from './support/drill_page.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
-const LEARNER = 'learner@example.org';
 // The second Easy passage: 67 words, read in about half a minute, so the
 // same words also make a full-length 30-s JAM answer at a good pace.
 const PASSAGE = readingPassage('easy', 1);
@@ -52,18 +49,12 @@ function watchDrillAnalysis(page) {
   });
 }
 
-async function openSignedIn(page, host, levels) {
-  const url = new URL(host.address);
-  url.searchParams.set('edition', 'school');
-  await page.goto(url.href);
+// A fresh start page, signed in with `levels` stored, the analyses watched.
+async function openSignedIn(page, levels) {
+  await page.reload();
   await page.evaluate(() => window.voxwellStartup);
-  await page.evaluate(([learner, seeded]) => {
-    localStorage.setItem(`voxwell_levels_${learner}`, JSON.stringify(seeded));
-    state.authReady = true;
-    state.user = { email: learner };
-    initVersionSelector();
-    repaintDrillLevelTabs('jam', 'jamLevel');
-  }, [LEARNER, levels]);
+  await signInOnPage(page, levels);
+  await page.evaluate(() => repaintDrillLevelTabs('jam', 'jamLevel'));
   await watchDrillAnalysis(page);
 }
 
@@ -74,47 +65,26 @@ async function drillCall(page) {
   return calls[0];
 }
 
-function storedRecords(page) {
-  return page.evaluate((learner) => ({
-    progress: JSON.parse(localStorage.getItem(`voxwell_progress_${learner}`) || '{}'),
-    levels: JSON.parse(localStorage.getItem(`voxwell_levels_${learner}`) || '{}'),
-  }), LEARNER);
-}
-
 describe('practice drills in headless Chromium', () => {
   let scratch;
-  let host;
-  let browser;
+  let drill;
   let page;
-  const pageErrors = [];
 
   before(async () => {
     await mkdir(screensDirectory, { recursive: true });
     scratch = await mkdtemp(path.join(tmpdir(), 'voxwell-e2e-drills-'));
-    const model = path.join(scratch, 'passage.bin');
-    const wav = path.join(scratch, 'passage.wav');
-    await writeFixedTextModel(model, PASSAGE);
-    await writeSpeechWav(wav, PASSAGE);
-    host = await startHost({ VOXWELL_WHISPER_MODEL: model });
-    browser = await launchChromium([
-      '--use-fake-ui-for-media-stream',
-      '--use-fake-device-for-media-stream',
-      `--use-file-for-fake-audio-capture=${wav}`,
-    ]);
-    page = browser.context.pages()[0] ?? (await browser.context.newPage());
-    page.on('pageerror', (error) => pageErrors.push(error.message));
-    await page.setViewportSize(VIEWPORTS[0]);
+    drill = await openDrillPage({ scratch, name: 'passage', words: PASSAGE });
+    page = drill.page;
   });
 
   after(async () => {
-    await browser?.close();
-    await host?.stop();
+    await drill?.close();
     if (scratch) await rm(scratch, { recursive: true, force: true });
   });
 
   test('a full 30-s JAM answer is analysed, scored, recorded, and its score opens Medium', async () => {
     // Two Easy topics already done well: this third one decides the lock.
-    await openSignedIn(page, host, { jam: { easy: { topic_5: 80, topic_6: 80 } } });
+    await openSignedIn(page, { jam: { easy: { topic_5: 80, topic_6: 80 } } });
     await page.click('#goto-jam');
     assert.equal(await page.evaluate(() => state.currentView), 'jamSetup');
     assert.match(await page.textContent('[data-jam-level="medium"]'), /🔒$/);
@@ -155,11 +125,11 @@ describe('practice drills in headless Chromium', () => {
     await page.click('#jam-retake-btn');
     await page.click('[data-jam-level="medium"]');
     assert.equal(await page.evaluate(() => jamState.level), 'medium');
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(drill.pageErrors, []);
   });
 
   test('reading the second Easy passage colours every word and records the score', async () => {
-    await openSignedIn(page, host, {});
+    await openSignedIn(page, {});
     await page.click('#goto-reading');
     await page.click('#reading-next-passage');
     assert.equal(await page.textContent('#reading-passage-counter'), '2/5');
@@ -190,6 +160,6 @@ describe('practice drills in headless Chromium', () => {
     const { progress, levels } = await storedRecords(page);
     assert.equal(progress.features.reading.last_score, expected.overall);
     assert.equal(levels.reading.easy.p1, expected.overall);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(drill.pageErrors, []);
   });
 });

@@ -6,77 +6,23 @@
 
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import { readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import vm from 'node:vm';
 
-import { launchChromium } from './support/chromium.mjs';
-import { writeFixedTextModel } from './support/drill_content.mjs';
-import { writeSpeechWav } from './support/speech_wav.mjs';
-import { startHost, webRoot } from './support/voxwell_host.mjs';
+import { openDrillPage, storedRecords } from './support/drill_page.mjs';
+import { contentBank } from './support/drill_content.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
-const LEARNER = 'learner@example.org';
 const RESULT_WAIT_MS = 120_000;
 
-function bankGlobal(file, name) {
-  const context = {};
-  vm.runInNewContext(readFileSync(path.join(webRoot, 'app/practice', file), 'utf8'), context);
-  return context[name];
-}
-
-const SH_WORDS = bankGlobal('pronunciation-bank.js', 'PRONUNCIATION_WORDS').sh[1];
-const TWISTER = bankGlobal('twister-bank.js', 'TONGUE_TWISTERS').easy[0];
+const SH_WORDS = contentBank('pronunciation-bank.js', 'PRONUNCIATION_WORDS').sh[1];
+const TWISTER = contentBank('twister-bank.js', 'TONGUE_TWISTERS').easy[0];
 
 async function shoot(page, name) {
   const file = path.join(screensDirectory, `${name}.png`);
   await page.screenshot({ path: file });
   console.log(`screenshot: ${file}`);
-}
-
-// One program, one browser and one fake microphone per drill: each drill's
-// model hears its own words.
-async function openDrillHost(scratch, name, words) {
-  const model = path.join(scratch, `${name}.bin`);
-  const wav = path.join(scratch, `${name}.wav`);
-  await writeFixedTextModel(model, words);
-  await writeSpeechWav(wav, words);
-  const host = await startHost({ VOXWELL_WHISPER_MODEL: model });
-  const browser = await launchChromium([
-    '--use-fake-ui-for-media-stream',
-    '--use-fake-device-for-media-stream',
-    `--use-file-for-fake-audio-capture=${wav}`,
-  ]);
-  const page = browser.context.pages()[0] ?? (await browser.context.newPage());
-  const pageErrors = [];
-  page.on('pageerror', (error) => pageErrors.push(error.message));
-  await page.setViewportSize({ width: 1280, height: 832 });
-  const url = new URL(host.address);
-  url.searchParams.set('edition', 'college');
-  await page.goto(url.href);
-  await page.evaluate(() => window.voxwellStartup);
-  await page.evaluate((learner) => {
-    state.authReady = true;
-    state.user = { email: learner };
-    initVersionSelector();
-  }, LEARNER);
-  return {
-    page,
-    pageErrors,
-    async close() {
-      await browser.close();
-      await host.stop();
-    },
-  };
-}
-
-function storedProgress(page) {
-  return page.evaluate((learner) => ({
-    progress: JSON.parse(localStorage.getItem(`voxwell_progress_${learner}`) || '{}'),
-    levels: JSON.parse(localStorage.getItem(`voxwell_levels_${learner}`) || '{}'),
-  }), LEARNER);
 }
 
 describe('sound drills in headless Chromium', () => {
@@ -92,7 +38,7 @@ describe('sound drills in headless Chromium', () => {
   });
 
   test('reading the ten SH words scores every word and records the score', async () => {
-    const drill = await openDrillHost(scratch, 'sh-words', SH_WORDS.join(' '));
+    const drill = await openDrillPage({ scratch, name: 'sh-words', words: SH_WORDS.join(' '), edition: 'college' });
     try {
       const { page } = drill;
       await page.click('#goto-pronunciation');
@@ -109,7 +55,7 @@ describe('sound drills in headless Chromium', () => {
       assert.deepEqual(scores, Array(10).fill('100%'));
       assert.equal(await page.textContent('#pronunciation-score-value'), '100');
       await shoot(page, 'pronunciation-results-e2e');
-      const { progress } = await storedProgress(page);
+      const { progress } = await storedRecords(page);
       assert.equal(progress.features.pronunciation.last_score, 100);
       assert.deepEqual(drill.pageErrors, []);
     } finally {
@@ -118,7 +64,7 @@ describe('sound drills in headless Chromium', () => {
   });
 
   test('five attempts at a twister are analysed in turn, charted and recorded', async () => {
-    const drill = await openDrillHost(scratch, 'twister', TWISTER.text);
+    const drill = await openDrillPage({ scratch, name: 'twister', words: TWISTER.text, edition: 'college' });
     try {
       const { page } = drill;
       await page.click('#goto-twister');
@@ -139,7 +85,7 @@ describe('sound drills in headless Chromium', () => {
       assert.equal(await page.textContent('#twister-improvement-value'), '+0%');
       assert.equal(await page.locator('#twister-chart .twister-bar-column').count(), 5);
       await shoot(page, 'twister-results-e2e');
-      const { progress, levels } = await storedProgress(page);
+      const { progress, levels } = await storedRecords(page);
       assert.equal(progress.features.twister.last_score, 100);
       assert.equal(levels.twister.easy[TWISTER.id], 100);
       assert.deepEqual(drill.pageErrors, []);

@@ -12,10 +12,15 @@ import { buildDirectory, webRoot } from './voxwell_host.mjs';
 
 const run = promisify(execFile);
 
-export function readingPassage(difficulty, index) {
+// The global `name` of the content bank web/app/practice/`file`.
+export function contentBank(file, name) {
   const context = {};
-  vm.runInNewContext(readFileSync(path.join(webRoot, 'app/practice/reading-bank.js'), 'utf8'), context);
-  return context.READING_PASSAGES_DATA[difficulty][index];
+  vm.runInNewContext(readFileSync(path.join(webRoot, 'app/practice', file), 'utf8'), context);
+  return context[name];
+}
+
+export function readingPassage(difficulty, index) {
+  return contentBank('reading-bank.js', 'READING_PASSAGES_DATA')[difficulty][index];
 }
 
 // Writes a tiny speech model to `modelPath` that hears `text` in any audio.
