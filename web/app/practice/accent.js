@@ -273,10 +273,7 @@ function displayAccentResults(score, bars, flags, suggestion) {
   if (flagList) {
     flagList.replaceChildren.apply(flagList, flags.map(function (flag) {
       var item = document.createElement('li');
-      var button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'accent-flag ' + (flag.type === 'info' ? 'info' : 'warning');
-      button.textContent = flag.text;
+      var button = drillButton('accent-flag ' + (flag.type === 'info' ? 'info' : 'warning'), flag.text);
       button.addEventListener('click', function () { showPatternDetail(flag.text); });
       item.appendChild(button);
       return item;

@@ -60,10 +60,7 @@ function showDetailPanel(details) {
   var chips = byId('detail-practice-words');
   if (chips) {
     chips.replaceChildren.apply(chips, words.map(function (word) {
-      var chip = document.createElement('span');
-      chip.className = 'detail-word-chip';
-      chip.textContent = word;
-      return chip;
+      return drillElement('span', 'detail-word-chip', word);
     }));
   }
   openDetailPanel(panel);

@@ -30,6 +30,23 @@ function paintDrillRing(ringId, score) {
   ring.style.stroke = drillScoreColour(score);
 }
 
+// ---- building views from nodes ----
+
+// An element with a class and plain text: views built from nodes never need
+// their text escaped.
+function drillElement(tag, className, text) {
+  var element = document.createElement(tag);
+  if (className) element.className = className;
+  if (text !== undefined) element.textContent = text;
+  return element;
+}
+
+function drillButton(className, text) {
+  var button = drillElement('button', className, text);
+  button.type = 'button';
+  return button;
+}
+
 // ---- recording ----
 
 // Starts an audio recorder on `stream` whose pieces land in

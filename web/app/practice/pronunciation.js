@@ -114,25 +114,15 @@ function initPronunciationIpaChart() {
   if (!chart) return;
   var fragment = document.createDocumentFragment();
   PRONUNCIATION_IPA_CHART.forEach(function (section) {
-    var block = document.createElement('div');
-    block.className = 'pron-chart-section';
-    var title = document.createElement('h3');
-    title.className = 'pron-chart-title';
-    title.textContent = section.title;
-    var grid = document.createElement('div');
-    grid.className = 'pron-chart-grid';
+    var block = drillElement('div', 'pron-chart-section');
+    var title = drillElement('h3', 'pron-chart-title', section.title);
+    var grid = drillElement('div', 'pron-chart-grid');
     section.cells.forEach(function (cell) {
-      var button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'pron-chart-cell';
+      var button = drillButton('pron-chart-cell');
       button.setAttribute('aria-label', 'Play sound ' + cell.symbol);
       button.dataset.speak = getIpaSoundPrompt(cell);
-      var symbol = document.createElement('span');
-      symbol.className = 'pron-chart-symbol';
-      symbol.textContent = cell.symbol;
-      var sample = document.createElement('span');
-      sample.className = 'pron-chart-sample';
-      sample.textContent = cell.sample;
+      var symbol = drillElement('span', 'pron-chart-symbol', cell.symbol);
+      var sample = drillElement('span', 'pron-chart-sample', cell.sample);
       button.append(symbol, sample);
       button.addEventListener('click', function () { playIpaCell(button, cell); });
       grid.appendChild(button);
@@ -150,19 +140,11 @@ function renderPronunciationSoundCards() {
   var holder = byId('pronunciation-sound-cards');
   if (!holder) return;
   holder.replaceChildren.apply(holder, PRONUNCIATION_SOUNDS.map(function (sound) {
-    var card = document.createElement('button');
-    card.type = 'button';
-    card.className = 'pron-sound-card';
+    var card = drillButton('pron-sound-card');
     card.dataset.phoneme = sound.key;
-    var symbol = document.createElement('span');
-    symbol.className = 'pron-sound-symbol';
-    symbol.textContent = sound.symbol;
-    var name = document.createElement('span');
-    name.className = 'pron-sound-name';
-    name.textContent = sound.name;
-    var examples = document.createElement('span');
-    examples.className = 'pron-sound-examples';
-    examples.textContent = sound.examples;
+    var symbol = drillElement('span', 'pron-sound-symbol', sound.symbol);
+    var name = drillElement('span', 'pron-sound-name', sound.name);
+    var examples = drillElement('span', 'pron-sound-examples', sound.examples);
     card.append(symbol, name, examples);
     return card;
   }));
@@ -175,9 +157,7 @@ function initPhonemeClickHandlers() {
     var key = card.dataset.phoneme;
     var explained = typeof PHONEME_DETAILS === 'object' && Boolean(PHONEME_DETAILS[key]);
     if (explained && !card.querySelector('.pron-tip-hint')) {
-      var hint = document.createElement('span');
-      hint.className = 'pron-tip-hint';
-      hint.textContent = 'tap for tips';
+      var hint = drillElement('span', 'pron-tip-hint', 'tap for tips');
       card.appendChild(hint);
     }
     bindOnce(card, 'click', function () {

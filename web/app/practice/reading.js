@@ -290,10 +290,7 @@ function firstReportImprovement(report) {
 }
 
 function readingTipElement(text) {
-  var tip = document.createElement('p');
-  tip.className = 'reading-grid-tip';
-  tip.textContent = text;
-  return tip;
+  return drillElement('p', 'reading-grid-tip', text);
 }
 
 // Built from nodes rather than markup: a long story has well over a thousand
@@ -312,12 +309,9 @@ function paintReadingWordGrid(expectedText, report, result) {
     fragment.appendChild(readingTipElement('Only ' + result.spokenCount + ' ' + noun + ' detected. Read more of the passage for full scoring.'));
   }
   displayedWordStatuses(expectedText, result.statuses).forEach(function (words) {
-    var paragraph = document.createElement('p');
-    paragraph.className = 'reading-grid-paragraph';
+    var paragraph = drillElement('p', 'reading-grid-paragraph');
     words.forEach(function (entry) {
-      var cell = document.createElement('span');
-      cell.className = 'reading-word ' + entry.status;
-      cell.textContent = entry.word;
+      var cell = drillElement('span', 'reading-word ' + entry.status, entry.word);
       paragraph.appendChild(cell);
       paragraph.appendChild(document.createTextNode(' '));
     });

@@ -106,21 +106,14 @@ function paintTwisterChart(attempts) {
   var chart = byId('twister-chart');
   if (!chart) return;
   chart.replaceChildren.apply(chart, attempts.map(function (attempt) {
-    var column = document.createElement('div');
-    column.className = 'twister-bar-column';
-    var value = document.createElement('span');
-    value.className = 'twister-bar-value';
-    value.textContent = attempt.score + '%';
-    var track = document.createElement('div');
-    track.className = 'twister-bar-track';
-    var bar = document.createElement('div');
-    bar.className = 'twister-bar';
+    var column = drillElement('div', 'twister-bar-column');
+    var value = drillElement('span', 'twister-bar-value', attempt.score + '%');
+    var track = drillElement('div', 'twister-bar-track');
+    var bar = drillElement('div', 'twister-bar');
     bar.style.height = clampPercent(attempt.score) + '%';
     bar.style.background = drillScoreColour(attempt.score);
     track.appendChild(bar);
-    var label = document.createElement('span');
-    label.className = 'twister-bar-label';
-    label.textContent = 'Attempt ' + attempt.number;
+    var label = drillElement('span', 'twister-bar-label', 'Attempt ' + attempt.number);
     column.append(value, track, label);
     return column;
   }));
@@ -130,17 +123,10 @@ function paintTwisterDetails(attempts) {
   var list = byId('twister-details-list');
   if (!list) return;
   list.replaceChildren.apply(list, attempts.map(function (attempt) {
-    var card = document.createElement('div');
-    card.className = 'twister-detail-card';
-    var number = document.createElement('span');
-    number.className = 'twister-detail-number';
-    number.textContent = 'Attempt ' + attempt.number;
-    var text = document.createElement('span');
-    text.className = 'twister-detail-text';
-    text.textContent = twisterAttemptDetailText(attempt);
-    var score = document.createElement('span');
-    score.className = 'twister-detail-score';
-    score.textContent = attempt.score + '%';
+    var card = drillElement('div', 'twister-detail-card');
+    var number = drillElement('span', 'twister-detail-number', 'Attempt ' + attempt.number);
+    var text = drillElement('span', 'twister-detail-text', twisterAttemptDetailText(attempt));
+    var score = drillElement('span', 'twister-detail-score', attempt.score + '%');
     card.append(number, text, score);
     return card;
   }));
@@ -150,10 +136,7 @@ function paintTwisterReport(items) {
   var list = byId('twister-consistency-report');
   if (!list) return;
   list.replaceChildren.apply(list, items.map(function (item) {
-    var entry = document.createElement('li');
-    entry.className = 'twister-report-item ' + item.type;
-    entry.textContent = item.icon + ' ' + item.text;
-    return entry;
+    return drillElement('li', 'twister-report-item ' + item.type, item.icon + ' ' + item.text);
   }));
 }
 
@@ -208,9 +191,7 @@ function initTwisterMetricClickHandlers() {
     var key = label ? label.textContent.trim().toLowerCase() : '';
     card.style.cursor = 'pointer';
     if (!card.querySelector('.twister-tip-hint')) {
-      var hint = document.createElement('span');
-      hint.className = 'twister-tip-hint';
-      hint.textContent = 'tap for tips';
+      var hint = drillElement('span', 'twister-tip-hint', 'tap for tips');
       card.appendChild(hint);
     }
     bindOnce(card, 'click', function () { showTwisterMetricDetail(key); });

@@ -42,19 +42,12 @@ function populateTwisterList() {
   var list = byId('twister-list');
   if (!list) return;
   list.replaceChildren.apply(list, twistersOf(twisterState.currentDifficulty).map(function (twister) {
-    var item = document.createElement('button');
-    item.type = 'button';
-    item.className = 'twister-item';
+    var item = drillButton('twister-item');
     item.dataset.twisterId = twister.id;
-    var text = document.createElement('span');
-    text.className = 'twister-item-text';
-    text.textContent = '“' + twister.text + '”';
-    var chips = document.createElement('span');
-    chips.className = 'twister-focus-chips';
+    var text = drillElement('span', 'twister-item-text', '“' + twister.text + '”');
+    var chips = drillElement('span', 'twister-focus-chips');
     (twister.focus || []).forEach(function (label) {
-      var chip = document.createElement('span');
-      chip.className = 'twister-focus-chip';
-      chip.textContent = label;
+      var chip = drillElement('span', 'twister-focus-chip', label);
       chips.appendChild(chip);
     });
     item.append(text, chips);
@@ -81,8 +74,7 @@ function updateTwisterDisplay() {
   if (!dots) return;
   var marks = [];
   for (var n = 1; n <= TWISTER_TOTAL_ATTEMPTS; n += 1) {
-    var dot = document.createElement('span');
-    dot.className = 'twister-dot' + (n < twisterState.currentAttempt ? ' completed' : n === twisterState.currentAttempt ? ' current' : '');
+    var dot = drillElement('span', 'twister-dot' + (n < twisterState.currentAttempt ? ' completed' : n === twisterState.currentAttempt ? ' current' : ''));
     marks.push(dot);
   }
   dots.replaceChildren.apply(dots, marks);

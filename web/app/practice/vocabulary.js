@@ -49,22 +49,12 @@ function populateVocabCategories() {
   if (!holder) return;
   var offset = vocabPoolOffset();
   holder.replaceChildren.apply(holder, vocabPool().map(function (record, index) {
-    var card = document.createElement('button');
-    card.type = 'button';
-    card.className = 'vocab-root-card';
+    var card = drillButton('vocab-root-card');
     card.dataset.rootIndex = String(offset + index);
-    var root = document.createElement('span');
-    root.className = 'vocab-root';
-    root.textContent = record.root;
-    var origin = document.createElement('span');
-    origin.className = 'vocab-origin';
-    origin.textContent = record.origin;
-    var meaning = document.createElement('span');
-    meaning.className = 'vocab-meaning';
-    meaning.textContent = '"' + record.meaning + '"';
-    var words = document.createElement('span');
-    words.className = 'vocab-root-words';
-    words.textContent = record.words.slice(0, 3).join(', ') + '...';
+    var root = drillElement('span', 'vocab-root', record.root);
+    var origin = drillElement('span', 'vocab-origin', record.origin);
+    var meaning = drillElement('span', 'vocab-meaning', '"' + record.meaning + '"');
+    var words = drillElement('span', 'vocab-root-words', record.words.slice(0, 3).join(', ') + '...');
     card.append(root, origin, meaning, words);
     card.addEventListener('click', function () {
       vocabState.currentCard = offset + index;
@@ -89,10 +79,7 @@ function updateVocabFlashcard() {
   var words = byId('vocab-card-words');
   if (words) {
     words.replaceChildren.apply(words, record.words.map(function (word) {
-      var chip = document.createElement('span');
-      chip.className = 'vocab-word-chip';
-      chip.textContent = word;
-      return chip;
+      return drillElement('span', 'vocab-word-chip', word);
     }));
   }
   setText('vocab-card-counter', (vocabState.currentCard - vocabPoolOffset() + 1) + '/' + vocabPool().length);
@@ -199,10 +186,7 @@ function showQuizQuestion() {
   if (!holder) return;
   var quizId = vocabState.quizId;
   holder.replaceChildren.apply(holder, question.options.map(function (option) {
-    var button = document.createElement('button');
-    button.type = 'button';
-    button.className = 'vocab-option';
-    button.textContent = option;
+    var button = drillButton('vocab-option', option);
     button.addEventListener('click', function () { answerVocabQuestion(quizId, button); });
     return button;
   }));
@@ -254,21 +238,12 @@ function showVocabQuizComplete() {
   setElementHidden(byId('vocab-quiz-feedback'), true);
   var holder = byId('vocab-quiz-options');
   if (!holder) return;
-  var message = document.createElement('p');
-  message.className = 'vocab-quiz-complete';
-  message.textContent = 'Quiz Complete! You scored ' + vocabState.quizScore + '/' + VOCAB_QUIZ_TOTAL + ' 🎉';
-  var back = document.createElement('button');
-  back.type = 'button';
-  back.className = 'btn btn-secondary';
-  back.textContent = 'Back to Vocabulary';
+  var message = drillElement('p', 'vocab-quiz-complete', 'Quiz Complete! You scored ' + vocabState.quizScore + '/' + VOCAB_QUIZ_TOTAL + ' 🎉');
+  var back = drillButton('btn btn-secondary', 'Back to Vocabulary');
   back.addEventListener('click', function () { leaveVocabQuiz(); });
-  var retry = document.createElement('button');
-  retry.type = 'button';
-  retry.className = 'btn btn-primary';
-  retry.textContent = 'Retry Quiz';
+  var retry = drillButton('btn btn-primary', 'Retry Quiz');
   retry.addEventListener('click', startVocabQuiz);
-  var actions = document.createElement('div');
-  actions.className = 'vocab-quiz-actions';
+  var actions = drillElement('div', 'vocab-quiz-actions');
   actions.append(back, retry);
   holder.replaceChildren(message, actions);
 }
