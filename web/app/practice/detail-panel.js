@@ -83,6 +83,14 @@ function closeDetailPanel() {
   var opener = detailPanelState.opener;
   detailPanelState.opener = null;
   if (opener && typeof opener.focus === 'function' && document.contains(opener)) opener.focus();
+  if (opener && document.activeElement === opener) return;
+  // The opener may have left the screen (a sound card opens the practice
+  // screen under the panel): the screen's heading takes the focus instead.
+  var heading = document.querySelector('.view.active h1');
+  if (heading) {
+    heading.tabIndex = -1;
+    heading.focus();
+  }
 }
 
 function panelFocusables(panel) {
