@@ -4,6 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { bootPractice, click, drillReport, storedLevels, storedProgress, text } from './support/practice-page.mjs';
+import { feedSideCapture } from './support/media-fakes.mjs';
 
 const plain = (value) => JSON.parse(JSON.stringify(value));
 
@@ -179,6 +180,26 @@ describe('a reading attempt', () => {
     assert.equal(window.state.currentView, 'readingRecording');
     assert.equal(text(window, 'reading-record-status'), 'Tap to record');
     assert.ok(window.readingState.mediaStream);
+  });
+
+  test('a recording the engine cannot decode is analysed from the side capture instead', async () => {
+    const { window, devices, clock } = await bootPractice();
+    await openReading(window);
+    const passage = window.READING_PASSAGES_DATA.easy[0];
+    devices.analyzeSpeech = async (audio, seconds, prompt, mimeType) => {
+      if (mimeType !== 'audio/wav') throw new Error('decoding error: Unexpected channel configuration change');
+      return drillReport({ transcript: passage, overall: 90 });
+    };
+    click(window, '#reading-start-btn');
+    await clock.settle();
+    click(window, '#reading-record-btn');
+    feedSideCapture(devices.contexts, 2);
+    await clock.advance(30_000);
+    click(window, '#reading-record-btn');
+    await clock.advance(4 * 700);
+    assert.deepEqual(devices.speechCalls.map((call) => call[3]), ['audio/webm;codecs=opus', 'audio/wav']);
+    assert.equal(text(window, 'reading-accuracy-score'), '100');
+    assert.equal(storedProgress(window).features.reading.last_score, Number(text(window, 'reading-score-value')));
   });
 
   test('a recording too small to use alerts, then shows the no-speech state and records 0', async () => {

@@ -69,10 +69,15 @@ function startDrillRecorder(moduleState, stream, onStop, timeSliceMs) {
 
 // Stops the side capture (building its WAV) and picks what to analyse: the
 // recorder's file when usable, else the WAV; `blob` is null with neither.
+// When the recorder's file is chosen, a usable WAV stays at hand as
+// `fallback`: an engine may write a file it cannot decode itself (WebKitGTK's
+// long AAC recordings), and the learner's reading must not be lost to that.
 function collectDrillCapture(moduleState) {
   var wav = stopPcmFallbackCapture(moduleState, true);
   var recording = joinRecordedPieces(moduleState.audioChunks, moduleState.audioMimeType, 'audio/webm');
-  return chooseCaptureForAnalysis(recording, wav);
+  var choice = chooseCaptureForAnalysis(recording, wav);
+  choice.fallback = choice.blob === recording && hasUsableCapturedBlob(wav, MIN_FALLBACK_WAV_BYTES) ? wav : null;
+  return choice;
 }
 
 // Shows the processing screen (steps reset) and hands back what was captured.
@@ -96,8 +101,17 @@ async function sendDrillAudio(blob, seconds, prompt, mimeType, maxSeconds) {
   return hostApi.analyze_speech(base64, seconds, prompt, mimeType, maxSeconds);
 }
 
-function analyzeDrillCapture(blob, seconds, prompt, fallbackMimeType) {
-  return sendDrillAudio(blob, seconds, prompt, blob.type || fallbackMimeType || 'audio/webm', DRILL_MAX_AUDIO_SECONDS);
+// Analyses a capture from collectDrillCapture, falling back to its side
+// capture when the recording itself cannot be analysed.
+async function analyzeDrillCapture(capture, seconds, prompt, recordedMimeType) {
+  var blob = capture.blob;
+  try {
+    return await sendDrillAudio(blob, seconds, prompt, blob.type || recordedMimeType || 'audio/webm', DRILL_MAX_AUDIO_SECONDS);
+  } catch (error) {
+    if (!capture.fallback) throw error;
+    console.warn('The recording could not be analysed; analysing the side capture instead:', error);
+    return sendDrillAudio(capture.fallback, seconds, prompt, 'audio/wav', DRILL_MAX_AUDIO_SECONDS);
+  }
 }
 
 // ---- processing steps ----

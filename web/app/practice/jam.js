@@ -220,7 +220,7 @@ async function processJamRecording() {
       report = jamZeroReport(buildCaptureIssueMessage(JAM_LABEL, capture.size));
     } else {
       await walkProcessingSteps('jam-processing-steps', JAM_STEP_MS);
-      report = await analyzeDrillCapture(capture.blob, Math.max(1, elapsed), jamTopic(), jamState.audioMimeType);
+      report = await analyzeDrillCapture(capture, Math.max(1, elapsed), jamTopic(), jamState.audioMimeType);
       completeLastProcessingStep('jam-processing-steps');
     }
   } catch (error) {

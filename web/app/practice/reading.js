@@ -193,7 +193,7 @@ async function processReadingRecording() {
     seconds = Math.max(1, seconds);
     await walkProcessingSteps('reading-processing-steps', READING_STEP_MS);
     completeLastProcessingStep('reading-processing-steps');
-    report = await analyzeDrillCapture(capture.blob, seconds, passage, readingState.audioMimeType);
+    report = await analyzeDrillCapture(capture, seconds, passage, readingState.audioMimeType);
   } catch (error) {
     console.error('Reading analysis failed:', error);
     var message = (error && error.message) || String(error);
