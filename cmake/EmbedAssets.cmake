@@ -32,5 +32,7 @@ function(voxwell_embed_assets target root)
   add_library(${target} STATIC ${source_out} ${PROJECT_SOURCE_DIR}/native/core/src/assets.cpp)
   # The generated unit pulls the blob in with the assembler.
   set_source_files_properties(${source_out} PROPERTIES OBJECT_DEPENDS ${blob})
-  target_link_libraries(${target} PUBLIC voxwell_core PRIVATE PkgConfig::BROTLIDEC)
+  # Position-independent: the host modules link the table in.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${target} PUBLIC voxwell_core_headers PRIVATE PkgConfig::BROTLIDEC)
 endfunction()

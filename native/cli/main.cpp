@@ -1,4 +1,4 @@
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,44 +7,70 @@
 #include <string_view>
 #include <vector>
 
-#include "browser_host.h"
-#include "desktop_app.h"
+#include "host_modules.h"
 #include "scripted_commands.h"
 
 namespace {
 
-// Files installed with the program (the speech model) live beside it.
-std::optional<std::filesystem::path> resource_directory() {
+namespace fs = std::filesystem;
+
+// Files installed with the program (the speech model, the host modules) live beside it.
+std::optional<fs::path> resource_directory() {
   std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (error) return std::nullopt;
   return self.parent_path();
 }
 
 // Recognition threads that spin while they wait make two analyses sharing the
 // cores many times slower (9.6 s instead of 0.5 s for a minute each, measured on
-// two cores). The OpenMP runtime reads its wait policy only once, when it is
-// loaded, so the program restarts itself once with the passive policy unless
-// the caller chose a policy.
-void ensure_passive_thread_waiting(char** argv) {
-  if (std::getenv("OMP_WAIT_POLICY") != nullptr) return;
-  setenv("OMP_WAIT_POLICY", "passive", 1);
-  execv("/proc/self/exe", argv);
-  // Not restarted: run on with the default policy rather than not at all.
+// two cores). The OpenMP runtime reads its wait policy once, in its own
+// initialiser, before main() runs; the program's pre-initialisers run before any
+// library's, so this is the one place to choose the passive policy without
+// restarting the process. A policy the caller chose is kept.
+void wait_passively_unless_chosen(int, char**, char**) { setenv("OMP_WAIT_POLICY", "passive", 0); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*const choose_wait_policy)(int, char**, char**) =
+    wait_passively_unless_chosen;
+
+// Loads a host's module and finds its entry; never unloaded (GTK cannot be).
+template <typename Entry>
+Entry* load_host(const std::optional<fs::path>& directory, const char* file, const char* entry_name) {
+  if (!directory) {
+    std::cerr << "voxwell: cannot find the program's folder to load " << file << "\n";
+    return nullptr;
+  }
+  const fs::path path = *directory / file;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    std::cerr << "voxwell: cannot load " << path.string() << ": " << dlerror() << "\n";
+    return nullptr;
+  }
+  auto* entry = reinterpret_cast<Entry*>(dlsym(module, entry_name));
+  if (entry == nullptr) std::cerr << "voxwell: " << path.string() << " has no " << entry_name << "\n";
+  return entry;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ensure_passive_thread_waiting(argv);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   // WebKitWebDriver starts the program it drives with --automation.
   if (args.empty() || (args.size() == 1 && args.front() == "--automation")) {
-    return voxwell::desktop::run_desktop_app(argc, argv, resource_directory());
+    const auto directory = resource_directory();
+    auto* window = load_host<voxwell::host::WindowEntry>(directory, voxwell::host::kWindowModuleFile,
+                                                         voxwell::host::kWindowEntryName);
+    if (window == nullptr) {
+      std::cerr << "error while running Voxwell\n";
+      return 1;
+    }
+    return window(argc, argv, directory);
   }
   if (args.front() == "serve") {
-    return voxwell::host::run_browser_host_command(std::span(args).subspan(1), resource_directory(), std::cout,
-                                                   std::cerr);
+    const auto directory = resource_directory();
+    auto* serve = load_host<voxwell::host::ServeEntry>(directory, voxwell::host::kServeModuleFile,
+                                                       voxwell::host::kServeEntryName);
+    if (serve == nullptr) return 1;
+    return serve(std::span(args).subspan(1), directory, std::cout, std::cerr);
   }
   return voxwell::cli::run_scripted_command(args, resource_directory(), std::cout, std::cerr);
 }
