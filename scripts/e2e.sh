@@ -27,4 +27,8 @@ done
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 "$root/scripts/npm-install-locked.sh" "$e2e_dir"
 cd "$e2e_dir"
-VOXWELL_BUILD_DIR=$build_dir node --test --test-reporter=spec
+# Most of a file's time is recordings playing in real time, which leaves the
+# cores idle: one file more than there are cores runs at once (each has its own
+# program, browser and folders). VOXWELL_E2E_CONCURRENCY=1 runs them one by one.
+VOXWELL_BUILD_DIR=$build_dir node --test --test-reporter=spec \
+  --test-concurrency="${VOXWELL_E2E_CONCURRENCY:-$(($(nproc) + 1))}"

@@ -5,16 +5,31 @@
 # the browser host end to end in headless Chromium, sign-in against the identity-service
 # emulator and the real gateway, the desktop window under Xvfb (signing in too), the threaded analyses
 # under ThreadSanitizer, then a short run of each fuzz target.
+#
+# Work that waits on the network or on clocks leaves cores idle, so some stages run
+# in the background while others run: the test folders' npm packages download
+# while the program compiles, and the ThreadSanitizer and fuzzing builds compile,
+# at the lowest priority, while the browser and desktop tests play their recordings.
+# Every stage's time is printed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
-(cd "$root/build" && ctest --output-on-failure -j"$(nproc)")
-"$root/scripts/ui-tests.sh"
-"$root/scripts/content-check.sh"
-"$root/scripts/e2e.sh"
-"$root/scripts/e2e-sign-in.sh"
-"$root/scripts/desktop-smoke.sh"
-"$root/scripts/desktop-sign-in.sh"
-"$root/scripts/tsan.sh"
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
+source "$root/scripts/stages.sh"
+
+stage "packages (apt)" "$root/scripts/install-deps.sh"
+start_stage "npm packages of the test folders" bash -c '
+  for folder in tests/ui tests/e2e tests/emulator; do "$0/scripts/npm-install-locked.sh" "$0/$folder"; done' "$root"
+stage "build" "$root/scripts/build.sh"
+stage "unit tests (ctest)" bash -c 'cd "$0/build" && ctest --output-on-failure -j"$(nproc)"' "$root"
+start_stage "ThreadSanitizer build" nice -n 19 "$root/scripts/tsan.sh" --build-only
+start_stage "fuzzing build" nice -n 19 "$root/scripts/fuzz.sh" --build-only
+finish_stage "npm packages of the test folders"
+stage "UI scripts (jsdom)" "$root/scripts/ui-tests.sh"
+stage "content spelling" "$root/scripts/content-check.sh"
+stage "browser host end to end" "$root/scripts/e2e.sh"
+stage "browser sign-in end to end" "$root/scripts/e2e-sign-in.sh"
+stage "desktop window" "$root/scripts/desktop-smoke.sh"
+stage "desktop window sign-in" "$root/scripts/desktop-sign-in.sh"
+finish_stage "ThreadSanitizer build"
+stage "ThreadSanitizer" "$root/scripts/tsan.sh" --test-only
+finish_stage "fuzzing build"
+stage "fuzzing" "$root/scripts/fuzz.sh" --run-only "${FUZZ_SECONDS:-20}"
