@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   hunspell hunspell-en-us
+  libespeak-ng-dev
 )
 # whisper.cpp's source arrives as an npm package; machines without Node.js get Debian's npm.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

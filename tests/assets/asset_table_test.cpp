@@ -54,6 +54,7 @@ TEST(MediaTypes, FollowTheExtension) {
       {"/assets/img-01.jpg", "image/jpeg"},
       {"/assets/tile.png", "image/png"},
       {"/fonts/nunito.woff2", "font/woff2"},
+      {"/fonts/NotoSansDevanagari-Regular.ttf", "font/ttf"},
       {"/assets/mediapipe/face_mesh_solution_simd_wasm_bin.wasm", "application/wasm"},
       {"/assets/audio/tts/abc.mp3", "audio/mpeg"},
       {"/assets/mediapipe/face_landmarker.task", "application/octet-stream"},

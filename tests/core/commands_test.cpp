@@ -113,12 +113,12 @@ class Commands : public testing::Test {
   }
 };
 
-TEST(CommandNames, ExactlyTheFiveCommands) {
+TEST(CommandNames, TheAnalysisSurfaceAndSpeechSynthesis) {
   const auto names = CommandTable::command_names();
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()),
             (std::set<std::string_view>{"analyze_native", "analyze_speech_native", "analyze_text", "frontend_log",
-                                        "get_runtime_config"}));
-  EXPECT_EQ(names.size(), 5u);
+                                        "get_runtime_config", "synthesize_speech"}));
+  EXPECT_EQ(names.size(), 6u);
   for (const auto name : names) EXPECT_TRUE(CommandTable::is_command(name)) << name;
   for (const char* name : {"", "analyze", "analyze_speech", "ANALYZE_NATIVE", "analyze_native ", "get_config",
                            "transcribe"}) {

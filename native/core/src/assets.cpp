@@ -30,7 +30,7 @@ std::string decompress_asset(const Asset& asset) {
 }
 
 std::string_view media_type_for(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTypes = {{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kTypes = {{
       {".html", "text/html; charset=utf-8"},
       {".htm", "text/html; charset=utf-8"},
       {".css", "text/css; charset=utf-8"},
@@ -47,6 +47,7 @@ std::string_view media_type_for(std::string_view path) {
       {".ico", "image/x-icon"},
       {".woff", "font/woff"},
       {".woff2", "font/woff2"},
+      {".ttf", "font/ttf"},
       {".wasm", "application/wasm"},
       {".mp3", "audio/mpeg"},
       {".wav", "audio/wav"},

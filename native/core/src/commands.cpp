@@ -9,6 +9,7 @@
 #include "voxwell/core/json_text.h"
 #include "voxwell/core/requests.h"
 #include "voxwell/core/speaking_report.h"
+#include "voxwell/core/speech_synthesis.h"
 #include "voxwell/pipeline/text.h"
 
 namespace voxwell::core {
@@ -17,7 +18,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kCommandNames = {"analyze_native"sv, "analyze_speech_native"sv, "analyze_text"sv,
-                                      "frontend_log"sv, "get_runtime_config"sv};
+                                      "frontend_log"sv, "get_runtime_config"sv, "synthesize_speech"sv};
 
 using Done = std::function<void(CommandOutcome)>;
 
@@ -92,6 +93,11 @@ void CommandTable::invoke(std::string_view command, std::string_view arguments_j
     done(hooks_.frontend_log ? hooks_.frontend_log(request.value().msg) : fail(not_available(command)));
   } else if (command == "get_runtime_config") {
     done(hooks_.runtime_config ? hooks_.runtime_config() : fail(not_available(command)));
+  } else if (command == "synthesize_speech") {
+    auto request = parse_speech_request(arguments_json);
+    if (!request.ok()) return done(fail(request.failure_text()));
+    // A sentence takes tens of milliseconds: too long for the window's event loop.
+    run_on_worker([request = std::move(request).value()] { return speech_command_result(request); }, std::move(done));
   } else {
     done(fail("unknown command: " + std::string(command)));
   }

@@ -77,4 +77,11 @@ Outcome<LogRequest> parse_log_request(std::string_view arguments_json) {
   });
 }
 
+Outcome<SpeechRequest> parse_speech_request(std::string_view arguments_json) {
+  return read_request<SpeechRequest>("synthesize_speech", arguments_json, [](ArgumentReader& reader, auto& request) {
+    request.text = reader.required_string("text").value_or("");
+    request.lang = reader.required_string("lang").value_or("");
+  });
+}
+
 }  // namespace voxwell::core

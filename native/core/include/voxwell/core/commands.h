@@ -22,8 +22,10 @@ struct CommandHooks {
   std::function<CommandOutcome()> runtime_config;
 };
 
-// The five commands the UI may send. The two analyses run on a thread of their
-// own per call, never on the caller's; the small commands run on the caller's.
+// The commands the UI may send: the five of the analysis surface, and
+// synthesize_speech, which gives the hosts a voice for languages they lack.
+// The analyses and the synthesis run on a thread of their own per call, never
+// on the caller's; the small commands run on the caller's.
 class CommandTable {
  public:
   explicit CommandTable(CommandHooks hooks);

@@ -41,9 +41,17 @@ struct LogRequest {
   std::string msg;
 };
 
+// A text to be spoken by the host's own synthesiser, and its language tag
+// ("hi-IN"); the tag's primary subtag chooses the voice.
+struct SpeechRequest {
+  std::string text;
+  std::string lang;
+};
+
 Outcome<AnalysisRequest> parse_analysis_request(std::string_view arguments_json);
 Outcome<DrillRequest> parse_drill_request(std::string_view arguments_json);
 Outcome<TextRequest> parse_text_request(std::string_view arguments_json);
 Outcome<LogRequest> parse_log_request(std::string_view arguments_json);
+Outcome<SpeechRequest> parse_speech_request(std::string_view arguments_json);
 
 }  // namespace voxwell::core
