@@ -21,6 +21,9 @@ ui.eval("state.appVersion = 'school';");
 
 const plain = (value) => (value === undefined ? value : JSON.parse(JSON.stringify(value)));
 
+// The school edition's skills, as the module registrations list them.
+const SCHOOL = plain(ui.eval('DASHBOARD_FEATURES_BY_EDITION.school'));
+
 function dayKey(back) {
   return new Date(NOW.getTime() - back * DAY_MS).toISOString().slice(0, 10);
 }
@@ -63,10 +66,10 @@ describe('summary', () => {
       },
     });
     const keys = plain(summary.rows.map((row) => row.key));
-    assert.deepEqual(keys, ['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology', 'mock_interview', 'quiz_night']);
+    assert.deepEqual(keys, [...SCHOOL, 'mock_interview', 'quiz_night']);
     const reading = summary.rows[1];
     assert.deepEqual(plain(reading), { key: 'reading', label: 'Reading Test', attempts: 2, average: 73, best: 80, last: 65 });
-    assert.equal(summary.rows[7].label, 'Quiz Night');
+    assert.equal(summary.rows.at(-1).label, 'Quiz Night');
     assert.equal(ui.dashboardFeatureLabel('my-new__skill'), 'My New Skill');
     assert.equal(ui.dashboardFeatureLabel(''), 'Feature');
   });
@@ -75,7 +78,7 @@ describe('summary', () => {
     const { summary, insights } = insightsOf({});
     assert.deepEqual(plain(ui.dashboardTileTexts(summary, insights, 0)), {
       totalAttempts: '0', weekSessions: 'None this week yet', averageScore: '—', averageLevelKey: '',
-      averageLevel: 'No score yet', activeFeatures: '0', skillsTotal: 'of 6 skills', bestFeature: '—',
+      averageLevel: 'No score yet', activeFeatures: '0', skillsTotal: `of ${SCHOOL.length} skills`, bestFeature: '—',
       bestSub: 'Practise to find out',
     });
   });
@@ -131,7 +134,8 @@ describe('insights', () => {
     assert.equal(insights.strongest.key, 'jam');
     assert.equal(insights.lastAt.jam, at(10));
     assert.equal(insights.lastAt.accent, undefined);
-    assert.deepEqual(plain(insights.untried.map((row) => row.key)), ['pronunciation', 'etymology']);
+    assert.deepEqual(plain(insights.untried.map((row) => row.key)),
+      SCHOOL.filter((key) => !['jam', 'reading', 'twister', 'accent'].includes(key)));
   });
 });
 
@@ -167,8 +171,7 @@ describe('what to practise next', () => {
     const { summary, insights } = insightsOf(snapshot);
     return plain(ui.chooseNextSteps(summary, insights)).map((step) => step.title);
   };
-  const all = (total) => Object.fromEntries(['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology']
-    .map((key) => [key, feature(1, total)]));
+  const all = (total) => Object.fromEntries(SCHOOL.map((key) => [key, feature(1, total)]));
 
   test('nothing practised: the first skill, then any skill', () => {
     assert.deepEqual(titles({}), ['Try JAM', 'Start with any skill']);

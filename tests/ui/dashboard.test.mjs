@@ -129,14 +129,16 @@ describe('overview', () => {
     assert.deepEqual(bars.map((bar) => bar.querySelector('.db-bar-label').textContent), ['Reading Test', 'JAM']);
     assert.equal(bars[0].querySelector('.db-bar-fill').style.width, '70%');
     assert.equal(bars[0].querySelectorAll('.db-bar-tick').length, 3);
-    assert.equal(window.document.querySelectorAll('#db-feature-bars .db-chip').length, 4);
+    // One chip per listed feature not yet tried (two were).
+    const listed = window.eval('DASHBOARD_FEATURES_BY_EDITION.school.length');
+    assert.equal(window.document.querySelectorAll('#db-feature-bars .db-chip').length, listed - 2);
 
     const next = [...window.document.querySelectorAll('#db-next .db-next-title')].map((node) => node.textContent);
     assert.deepEqual(next, ['Strengthen JAM', 'Try Pronunciation']);
     assert.equal(window.document.querySelectorAll('#db-recent .db-recent-item').length, 4);
 
     const rows = [...window.document.querySelectorAll('#db-skill-table tbody tr')];
-    assert.equal(rows.length, 6);
+    assert.equal(rows.length, listed);
     const reading = [...rows[1].children].map((cell) => cell.textContent.trim());
     assert.deepEqual(reading.slice(0, 7), ['Reading Test', '3', '70%', '80%', '74%', '▲ 4 pts', 'Proficient']);
     assert.match(reading[7], /, /);

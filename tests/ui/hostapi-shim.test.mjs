@@ -291,6 +291,15 @@ describe('native commands', () => {
     await assert.rejects(failing.window.hostApi.get_runtime_config(), { message: 'runtime config: not an object' });
   });
 
+  test('synthesize_speech sends the text and the language tag and passes the WAV and failures through', async () => {
+    const wav = { mimeType: 'audio/wav', audioBase64: 'UklGRg==' };
+    const ok = startFacade({ respond: () => wav });
+    assert.deepEqual(plain(await ok.window.hostApi.synthesize_speech('कल', 'hi-IN')), wav);
+    assert.deepEqual(ok.nativeCalls(), [{ command: 'synthesize_speech', args: { text: 'कल', lang: 'hi-IN' } }]);
+    const failing = startFacade({ respond: () => { throw new Error('no voice for the language zz'); } });
+    await assert.rejects(failing.window.hostApi.synthesize_speech('x', 'zz'), { message: 'no voice for the language zz' });
+  });
+
   describe('analyze_speech', () => {
     test('sends only the PCM and the prompt and resolves with the drill report', async () => {
       const report = { transcript: 'hello there', overall_score: 70 };
@@ -703,6 +712,7 @@ describe('installation', () => {
       'analyze_speech',
       'get_runtime_config',
       'play_reference_audio',
+      'synthesize_speech',
     ]);
   });
 });

@@ -443,7 +443,7 @@ describe('edition', () => {
       if (logos[card.id]) assert.equal(card.querySelector('.card-icon'), null, card.id);
     }
     assert.deepEqual(Object.keys(logos).sort(), ['goto-accent', 'goto-jam', 'goto-mock', 'goto-pronunciation',
-      'goto-reading', 'goto-twister', 'goto-vocabulary']);
+      'goto-reading', 'goto-spelling', 'goto-tense', 'goto-twister', 'goto-vocabulary']);
   });
 });
 
@@ -463,15 +463,17 @@ describe('runtime marker', () => {
 });
 
 describe('feature tables', () => {
-  test('labels and dashboard lists before the games add theirs', async () => {
+  test('labels and dashboard lists in script order, the games after the drills', async () => {
     const window = await boot();
     assert.deepEqual(evalIn(window, 'JSON.stringify(FEATURE_LABELS)'), JSON.stringify({
       mock_interview: 'Mock Interview', jam: 'JAM', reading: 'Reading Test', pronunciation: 'Pronunciation',
       twister: 'Tongue Twister Lab', accent: 'Accent Clarity', etymology: 'Vocabulary Builder',
+      tense_temple: 'Tense Temple', spelling_swamp: 'Spelling Swamp',
     }));
     assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(DASHBOARD_FEATURES_BY_EDITION)')), {
-      school: ['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology'],
-      college: ['mock_interview', 'reading', 'pronunciation', 'twister', 'accent', 'etymology'],
+      school: ['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology', 'tense_temple', 'spelling_swamp'],
+      college: ['mock_interview', 'reading', 'pronunciation', 'twister', 'accent', 'etymology', 'tense_temple',
+        'spelling_swamp'],
     });
     assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(HEADER_FEATURE_VIEWS)')), ['tenseTemple', 'spellingSwamp', 'pictureSpeak']);
   });
@@ -485,13 +487,16 @@ describe('module registry', () => {
     section.id = 'quiz-view';
     section.innerHTML = '<span class="wg-feature-name">Word Quiz</span>';
     document.querySelector('.main').appendChild(section);
+    var card = document.createElement('button');
+    card.id = 'goto-quiz';
+    document.getElementById('feature-cards').appendChild(card);
     window.__released = 0;
     window.__opened = 0;
     registerModule({
       key: 'word_quiz', label: 'Word Quiz', editions: ['college'],
       views: { quiz: { section: 'quiz-view', back: 'home', modeNav: false, headerFeature: true },
                quizEnd: { section: 'home-view', back: 'quiz' } },
-      card: { id: 'goto-tense', logo: 'Tense Temple', opens: 'quiz', onOpen: function () { window.__opened += 1; } },
+      card: { id: 'goto-quiz', logo: 'Tense Temple', opens: 'quiz', onOpen: function () { window.__opened += 1; } },
       bind: function () { window.__bound = true; },
       release: function () { window.__released += 1; }
     });
@@ -512,7 +517,7 @@ describe('module registry', () => {
 
     signIn(window);
     window.showView('home');
-    window.document.getElementById('goto-tense').click();
+    window.document.getElementById('goto-quiz').click();
     assert.equal(evalIn(window, 'state.currentView'), 'quiz');
     assert.equal(evalIn(window, 'window.__opened'), 1);
     assert.equal(window.document.getElementById('header-feature-name').textContent, 'Word Quiz');

@@ -324,11 +324,18 @@
       });
   }
 
+  // The host's own synthesiser, for languages no installed voice speaks:
+  // resolves to { mimeType, audioBase64 } (a WAV file).
+  function synthesizeSpeech(text, lang) {
+    return invokeNative('synthesize_speech', { text: optionalText(text), lang: optionalText(lang) });
+  }
+
   window.hostApi = {
     get_runtime_config: getRuntimeConfig,
     analyze: analyze,
     analyze_speech: analyzeSpeech,
     play_reference_audio: playReferenceAudio,
+    synthesize_speech: synthesizeSpeech,
   };
 
   function announceReady() {

@@ -27,7 +27,7 @@ export const PAGE_SCRIPTS = [...readFileSync(join(webRoot, 'index.html'), 'utf8'
 // test loads after shell.js so that the feature tables, views and back
 // targets are those of the real page.
 export const MODULE_SCRIPTS = PAGE_SCRIPTS.filter((path) => path === 'app/module-registry.js'
-  || path.startsWith('app/interview-') || path.startsWith('app/practice/'));
+  || path.startsWith('app/interview-') || path.startsWith('app/practice/') || path.startsWith('features/'));
 
 // `scripts` with the module scripts inserted right after shell.js, where the
 // page has them.
@@ -36,9 +36,12 @@ export function withModules(scripts) {
   return [...scripts.slice(0, at), ...MODULE_SCRIPTS.filter((path) => !scripts.includes(path)), ...scripts.slice(at)];
 }
 
+// The sign-in scripts, in page order.
+export const SIGN_IN_SCRIPTS = PAGE_SCRIPTS.filter((path) => path.startsWith('app/sign-in'));
+
 // The account chain, in page order: what the sign-in, sync and gateway tests load.
 export const ACCOUNT_SCRIPTS = withModules(['app/runtime-config.js', 'app/progress.js', 'app/shell.js',
-  'app/account-gateway.js', 'app/sign-in.js', 'app/progress-sync.js']);
+  'app/account-gateway.js', ...SIGN_IN_SCRIPTS, 'app/progress-sync.js']);
 
 // `scripts` are paths under web/ ("app/progress.js"); `html` is the document
 // body to start from; `url` sets location (and so the query the scripts read);
