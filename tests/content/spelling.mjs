@@ -93,6 +93,16 @@ const BANKS = [
       [`[${i}].meaning`, record.meaning],
       ...record.words.map((text, j) => [`[${i}].words[${j}]`, text])
     ])
+  },
+  {
+    // Each sentence as it is spoken, with its answer in the blank, and the
+    // meanings; the options are left out, as three of them are misspelled on purpose.
+    script: 'data/spelling-swamp.js',
+    global: 'SPELLING_SWAMP_QUESTIONS',
+    texts: (data) => data.flatMap((record) => [
+      [`#${record.id}`, record.before + record.answer + record.after],
+      ...Object.entries(record.meanings).map(([word, meaning]) => [`#${record.id}.meanings.${word}`, meaning])
+    ])
   }
 ];
 
