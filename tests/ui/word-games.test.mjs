@@ -418,3 +418,80 @@ describe('Spelling Swamp', () => {
     assert.deepEqual(page.spoken, [['Cross the road carefully near the market.', 'en-IN']]);
   });
 });
+
+describe('PictureSpeak Puzzle', () => {
+  const DOG = {
+    id: 1, scene: 16, scene_name: 'Construction site', image: 'assets/picturespeak/img-16.jpg',
+    tokens: ['The', 'dog', 'is', 'beside', 'the', 'cone'], distractors: ['above', 'under', 'in'],
+    answer: 'The dog is beside the cone', prep: 'beside',
+    hint: 'Look at the picture: which word shows where it is? (the preposition is \'beside\')',
+  };
+
+  async function bootPicture(record = DOG) {
+    const page = await bootGame({ PICTURESPEAK_QUESTIONS: [record] });
+    $(page.window, 'goto-picturespeak').click();
+    return page.window;
+  }
+
+  // Places tiles by word; `the` and `The` name the tiles exactly.
+  const place = (window, words) => placeWords(window, 'ps-bank', words);
+  const slots = (window) => slotWords(window, 'ps-slots').filter((word) => word && word !== '…');
+
+  test('the scene, its caption and alternative text', async () => {
+    const window = await bootPicture();
+    assert.equal($(window, 'ps-image').getAttribute('src'), 'assets/picturespeak/img-16.jpg');
+    assert.equal($(window, 'ps-image').alt, 'Construction site');
+    assert.equal(text(window, 'ps-caption'), 'Construction site');
+    const unnamed = await bootPicture({ ...DOG, scene_name: '' });
+    assert.equal($(unnamed, 'ps-image').alt, 'Picture scene');
+  });
+
+  const checks = [
+    { name: 'the two articles swapped', words: ['the', 'dog', 'is', 'beside', 'The', 'cone'], right: true,
+      html: '<strong>The dog is beside the cone</strong>. The preposition <strong>beside</strong> matches the picture.' },
+    { name: 'a distractor placed', words: ['The', 'dog', 'is', 'under', 'the', 'cone'], right: false,
+      html: 'The correct sentence is <strong>The dog is beside the cone</strong>.' },
+  ];
+  for (const c of checks) {
+    test(`check: ${c.name}`, async () => {
+      const window = await bootPicture();
+      place(window, c.words);
+      $(window, 'ps-check').click();
+      assert.equal(feedbackOf(window, 'ps').title, c.right ? 'Great!' : 'Not quite');
+      assert.equal(feedbackOf(window, 'ps').html, c.html);
+    });
+  }
+
+  const hints = [
+    { name: 'a wrong fourth word is replaced', placed: ['The', 'dog', 'is', 'under'], after: ['The', 'dog', 'is', 'beside'] },
+    { name: 'a word freed by the hint is placed again', placed: ['the', 'cone', 'is', 'dog'], after: ['the', 'dog'] },
+    { name: 'all right so far: the next word is added', placed: ['The', 'dog'], after: ['The', 'dog', 'is'] },
+  ];
+  for (const h of hints) {
+    test(`hint: ${h.name}`, async () => {
+      const window = await bootPicture();
+      place(window, h.placed);
+      $(window, 'ps-hint').click();
+      assert.deepEqual(slots(window), h.after);
+      assert.equal(feedbackOf(window, 'ps').title, 'Hint');
+    });
+  }
+
+  test('hint: a wrong first word clears the row and the first article in bank order goes first', async () => {
+    const window = await bootPicture();
+    place(window, ['cone']);
+    const firstArticle = window.eval('pictureSpeak.round.bank.find((tile) => tile.word.toLowerCase() === "the").word');
+    $(window, 'ps-hint').click();
+    assert.deepEqual(slots(window), [firstArticle]);
+    assert.ok(tileButtons(window, 'ps-bank').some((node) => node.textContent === 'cone' && !node.disabled));
+  });
+
+  test('three hints fix the first three words; the rest is the learner\'s', async () => {
+    const window = await bootPicture();
+    for (let i = 0; i < 3; i += 1) $(window, 'ps-hint').click();
+    assert.deepEqual(slots(window).map((word) => word.toLowerCase()), ['the', 'dog', 'is']);
+    assert.ok($(window, 'ps-hint').disabled);
+    $(window, 'ps-reset').click();
+    assert.deepEqual(slots(window), []);
+  });
+});
