@@ -205,7 +205,7 @@ export default [
       'He learnt to [write] Hindi at the age of five.',
       'Poets [write] about love and nature.',
       'Quickly [write] down the phone number before you forget it.',
-      'Use a pencil to [write] the rough work.',
+      'Use a pencil to [write] your rough notes.',
       'Turn [right] at the temple.',
       'Your answer is [right].',
       'Raise your [right] hand.',
