@@ -103,6 +103,26 @@ const BANKS = [
       [`#${record.id}`, record.before + record.answer + record.after],
       ...Object.entries(record.meanings).map(([word, meaning]) => [`#${record.id}.meanings.${word}`, meaning])
     ])
+  },
+  {
+    // Every English text: names, lessons, and each question whole. Its wrong
+    // choices are grammar mistakes ("more taller"), never misspellings.
+    script: 'data/grammar-grandmaster.js',
+    global: 'GRAMMAR_GRANDMASTER',
+    texts: (data) => data.sections.flatMap((section) => [
+      [`${section.id}.name`, section.name],
+      ...section.topics.flatMap(({ id, name, lesson }) => [
+        [`${section.id}.${id}.name`, name],
+        [`${section.id}.${id}.lesson.title`, lesson.title],
+        [`${section.id}.${id}.lesson.structure`, lesson.structure ?? ''],
+        ...lesson.blocks.map((block, i) => [`${section.id}.${id}.lesson.blocks[${i}]`, block.en]),
+        ...lesson.examples.map((text, i) => [`${section.id}.${id}.lesson.examples[${i}]`, text]),
+        ...lesson.mistakes.map((mistake, i) => [`${section.id}.${id}.lesson.mistakes[${i}]`, mistake.en])
+      ]),
+      ...[...section.topics.flatMap((topic) => topic.practice), ...section.finalTest.questions].map((q) => [q.id,
+        [q.prompt, q.sentence, q.blankBefore, q.blankAfter, ...(q.options ?? []), ...q.answer,
+          ...(q.distractors ?? []), q.explain.en, q.hint.en].filter(Boolean).join(' ')])
+    ])
   }
 ];
 
