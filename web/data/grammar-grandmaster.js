@@ -510,8 +510,8 @@ var GRAMMAR_GRANDMASTER = {
             "title": "Adjectives",
             "blocks": [
               {
-                "en": "An adjective describes a noun. It tells us what kind (a red kite), how many (three mangoes) or which one (this bag).",
-                "hi": "Adjective (विशेषण) संज्ञा की विशेषता बताता है: कैसा (a red kite), कितने (three mangoes) या कौन-सा (this bag)।"
+                "en": "An adjective describes a noun: it tells us what the person or thing is like (a red kite, a tall boy, a sweet mango).",
+                "hi": "Adjective (विशेषण) संज्ञा की विशेषता बताता है: वह व्यक्ति या वस्तु कैसी है (a red kite, a tall boy, a sweet mango)।"
               },
               {
                 "en": "An adjective usually comes before its noun (a tall tree) or after verbs such as is, are and looks (The tree is tall).",
@@ -909,7 +909,7 @@ var GRAMMAR_GRANDMASTER = {
             "blocks": [
               {
                 "en": "A preposition shows how a noun or pronoun is related to another word, often in place or time: in the box, on the table, under the bed, at noon.",
-                "hi": "Preposition (संबंधसूचक शब्द) बताता है कि कोई संज्ञा या सर्वनाम दूसरे शब्द से कैसे जुड़ा है, अक्सर स्थान या समय में: in the box, on the table, under the bed, at noon."
+                "hi": "Preposition (संबंधबोधक) बताता है कि कोई संज्ञा या सर्वनाम दूसरे शब्द से कैसे जुड़ा है, अक्सर स्थान या समय में: in the box, on the table, under the bed, at noon."
               },
               {
                 "en": "For time, use \"at\" with a clock time (at seven o'clock), \"on\" with days and dates (on Monday, on 15 August), and \"in\" with months, years and parts of the day (in May, in 2020, in the morning).",
@@ -1153,7 +1153,7 @@ var GRAMMAR_GRANDMASTER = {
               "options": ["but","or","so"],
               "answer": ["but"],
               "explain": {
-                "en": "Wanting to go out and the rain pull in opposite directions, so we join them with \"but\", which shows a contrast.",
+                "en": "The rain goes against the wish to go out. The two ideas contrast, so we join them with \"but\".",
                 "hi": "बाहर जाने की इच्छा और बारिश विरोधी बातें हैं, इसलिए इन्हें विरोध दिखाने वाले \"but\" से जोड़ते हैं।"
               },
               "hint": {"en":"Which word shows a contrast?","hi":"कौन-सा शब्द विरोध दिखाता है?"}
@@ -1814,7 +1814,7 @@ var GRAMMAR_GRANDMASTER = {
             "options": ["but","or","so"],
             "answer": ["but"],
             "explain": {
-              "en": "Wanting to go out and the rain pull in opposite directions, so we join them with \"but\", which shows a contrast.",
+              "en": "The rain goes against the wish to go out. The two ideas contrast, so we join them with \"but\".",
               "hi": "बाहर जाने की इच्छा और बारिश विरोधी बातें हैं, इसलिए इन्हें विरोध दिखाने वाले \"but\" से जोड़ते हैं।"
             },
             "hint": {"en":"Which word shows a contrast?","hi":"कौन-सा शब्द विरोध दिखाता है?"}
@@ -1931,7 +1931,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "A-mixed-0001",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What part of speech is \"sweetly\" in \"The girl sang sweetly.\"?",
+            "prompt": "In \"The girl sang sweetly.\", what part of speech is \"sweetly\"?",
             "options": ["Adverb","Adjective","Verb","Noun"],
             "answer": ["Adverb"],
             "explain": {
@@ -1944,7 +1944,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "A-mixed-0002",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What part of speech is \"under\" in \"The ball rolled under the sofa.\"?",
+            "prompt": "In \"The ball rolled under the sofa.\", what part of speech is \"under\"?",
             "options": ["Preposition","Conjunction","Adjective","Noun"],
             "answer": ["Preposition"],
             "explain": {
@@ -1960,7 +1960,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "A-mixed-0003",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What part of speech is \"happy\" in \"The children look happy.\"?",
+            "prompt": "In \"The children look happy.\", what part of speech is \"happy\"?",
             "options": ["Adjective","Adverb","Verb","Noun"],
             "answer": ["Adjective"],
             "explain": {
@@ -1976,7 +1976,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "A-mixed-0004",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What part of speech is \"because\" in \"We went home because it was late.\"?",
+            "prompt": "In \"We went home because it was late.\", what part of speech is \"because\"?",
             "options": ["Conjunction","Preposition","Adverb","Pronoun"],
             "answer": ["Conjunction"],
             "explain": {
@@ -2008,7 +2008,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "A-mixed-0006",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What part of speech is \"swim\" in \"Fish swim in water.\"?",
+            "prompt": "In \"Fish swim in water.\", what part of speech is \"swim\"?",
             "options": ["Verb","Noun","Adjective"],
             "answer": ["Verb"],
             "explain": {
@@ -2208,7 +2208,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "B-subject-0004",
               "topic": "subject",
               "type": "mcq",
-              "prompt": "What is the subject of \"The little girl in the red frock won the race.\"?",
+              "prompt": "What is the subject of this sentence? \"The little girl in the red frock won the race.\"",
               "options": ["The little girl in the red frock","won the race","the race","the red frock"],
               "answer": ["The little girl in the red frock"],
               "explain": {
@@ -2298,7 +2298,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "B-predicate-0003",
               "topic": "predicate",
               "type": "mcq",
-              "prompt": "What is the predicate of \"The old farmer sold his cow.\"?",
+              "prompt": "What is the predicate of this sentence? \"The old farmer sold his cow.\"",
               "options": ["sold his cow","The old farmer","his cow","The old farmer sold"],
               "answer": ["sold his cow"],
               "explain": {
@@ -2314,7 +2314,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "B-predicate-0004",
               "topic": "predicate",
               "type": "mcq",
-              "prompt": "What is the predicate of \"Birds build nests in trees.\"?",
+              "prompt": "What is the predicate of this sentence? \"Birds build nests in trees.\"",
               "options": ["build nests in trees","Birds","nests in trees","Birds build"],
               "answer": ["build nests in trees"],
               "explain": {
@@ -2350,7 +2350,7 @@ var GRAMMAR_GRANDMASTER = {
             "blocks": [
               {
                 "en": "The object is the person or thing that receives the action of the verb. Ask \"what?\" or \"whom?\" after the verb: Ravi kicked the ball. Kicked what? The ball.",
-                "hi": "Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद \"क्या?\" या \"किसे?\" पूछिए: Ravi kicked the ball. क्या मारा? The ball."
+                "hi": "Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद \"क्या?\" या \"किसे?\" पूछिए: Ravi kicked the ball. किसे मारा? The ball."
               },
               {
                 "en": "Not every verb takes an object. In \"The baby slept\" there is no object; in \"The baby drank milk\", \"milk\" is the object.",
@@ -2393,7 +2393,7 @@ var GRAMMAR_GRANDMASTER = {
               "answer": ["ball"],
               "explain": {
                 "en": "Kicked what? The ball. \"Ball\" receives the action, so it is the object.",
-                "hi": "क्या मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
+                "hi": "किसे मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
               },
               "hint": {
                 "en": "Ask \"what?\" after the verb \"kicked\".",
@@ -2454,7 +2454,7 @@ var GRAMMAR_GRANDMASTER = {
               "answer": ["a watch"],
               "explain": {
                 "en": "Bought what? A watch. The thing bought is the direct object; \"me\", the person who receives it, is the indirect object.",
-                "hi": "क्या खरीदी? A watch. खरीदी गई वस्तु Direct Object (मुख्य कर्म) है; उसे पाने वाला \"me\" Indirect Object (गौण कर्म) है।"
+                "hi": "क्या खरीदा? A watch. खरीदी गई वस्तु Direct Object (मुख्य कर्म) है; उसे पाने वाला \"me\" Indirect Object (गौण कर्म) है।"
               },
               "hint": {"en":"Ask \"what?\" after \"bought\".","hi":"\"bought\" के बाद \"क्या?\" पूछिए।"}
             }
@@ -2614,7 +2614,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-subject-0004",
             "topic": "subject",
             "type": "mcq",
-            "prompt": "What is the subject of \"The little girl in the red frock won the race.\"?",
+            "prompt": "What is the subject of this sentence? \"The little girl in the red frock won the race.\"",
             "options": ["The little girl in the red frock","won the race","the race","the red frock"],
             "answer": ["The little girl in the red frock"],
             "explain": {
@@ -2641,7 +2641,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-predicate-0003",
             "topic": "predicate",
             "type": "mcq",
-            "prompt": "What is the predicate of \"The old farmer sold his cow.\"?",
+            "prompt": "What is the predicate of this sentence? \"The old farmer sold his cow.\"",
             "options": ["sold his cow","The old farmer","his cow","The old farmer sold"],
             "answer": ["sold his cow"],
             "explain": {
@@ -2657,7 +2657,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-predicate-0004",
             "topic": "predicate",
             "type": "mcq",
-            "prompt": "What is the predicate of \"Birds build nests in trees.\"?",
+            "prompt": "What is the predicate of this sentence? \"Birds build nests in trees.\"",
             "options": ["build nests in trees","Birds","nests in trees","Birds build"],
             "answer": ["build nests in trees"],
             "explain": {
@@ -2676,7 +2676,7 @@ var GRAMMAR_GRANDMASTER = {
             "answer": ["ball"],
             "explain": {
               "en": "Kicked what? The ball. \"Ball\" receives the action, so it is the object.",
-              "hi": "क्या मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
+              "hi": "किसे मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
             },
             "hint": {"en":"Ask \"what?\" after the verb \"kicked\".","hi":"क्रिया \"kicked\" के बाद \"क्या?\" पूछिए।"}
           },
@@ -2760,7 +2760,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-mixed-0001",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What is the subject of \"Every morning, my grandfather walks in the park.\"?",
+            "prompt": "What is the subject of this sentence? \"Every morning, my grandfather walks in the park.\"",
             "options": ["my grandfather","Every morning","the park","walks in the park"],
             "answer": ["my grandfather"],
             "explain": {
@@ -2773,7 +2773,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-mixed-0002",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What is the object of \"The students cleaned the classroom.\"?",
+            "prompt": "What is the object of this sentence? \"The students cleaned the classroom.\"",
             "options": ["the classroom","The students","cleaned"],
             "answer": ["the classroom"],
             "explain": {
@@ -2799,7 +2799,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "B-mixed-0004",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What is the predicate of \"The peacock danced in the rain.\"?",
+            "prompt": "What is the predicate of this sentence? \"The peacock danced in the rain.\"",
             "options": ["danced in the rain","The peacock","in the rain","The peacock danced"],
             "answer": ["danced in the rain"],
             "explain": {
@@ -3647,8 +3647,8 @@ var GRAMMAR_GRANDMASTER = {
             ],
             "mistakes": [
               {
-                "en": "Put the earlier action in the past perfect: \"The film had started when we arrived\", not \"The film started when we had arrived\".",
-                "hi": "पहले हुए काम को Past Perfect में रखें: \"The film started when we had arrived\" नहीं, \"The film had started when we arrived\"।"
+                "en": "Put the earlier action, not the later one, in the past perfect: \"When we arrived, the film had already started\", not \"When we had arrived, the film already started\".",
+                "hi": "बाद वाले काम को नहीं, पहले हुए काम को Past Perfect में रखें: \"When we had arrived, the film already started\" नहीं, \"When we arrived, the film had already started\"।"
               },
               {
                 "en": "Use the V3 form after \"had\": \"They had gone\", not \"They had went\".",
@@ -4058,7 +4058,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "C-mixed-0001",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "Which tense is \"I am writing a letter.\"?",
+            "prompt": "Which tense is this sentence in? \"I am writing a letter.\"",
             "options": ["Present continuous","Simple present","Past continuous","Present perfect"],
             "answer": ["Present continuous"],
             "explain": {
@@ -4071,7 +4071,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "C-mixed-0002",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "Which tense is \"She will visit Goa.\"?",
+            "prompt": "Which tense is this sentence in? \"She will visit Goa.\"",
             "options": ["Simple future","Simple present","Simple past"],
             "answer": ["Simple future"],
             "explain": {
@@ -4084,7 +4084,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "C-mixed-0003",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "Which tense is \"We have bought a new car.\"?",
+            "prompt": "Which tense is this sentence in? \"We have bought a new car.\"",
             "options": ["Present perfect","Simple past","Past perfect","Present continuous"],
             "answer": ["Present perfect"],
             "explain": {
@@ -4164,8 +4164,8 @@ var GRAMMAR_GRANDMASTER = {
                 "hi": "कथन में कर्ता क्रिया से पहले आता है: \"She is my friend.\" क्रिया को पहले रखने से, जैसे \"Is she my friend?\", प्रश्न बन जाता है।"
               },
               {
-                "en": "End a statement with a full stop, not a question mark: \"You are coming with us.\"",
-                "hi": "कथन के अंत में प्रश्नवाचक चिह्न नहीं, पूर्ण विराम लगाइए: \"You are coming with us.\""
+                "en": "A statement that contains a question word keeps the statement order: \"I know where he lives\", not \"I know where does he live\".",
+                "hi": "जिस कथन में प्रश्नवाचक शब्द हो, उसमें भी कथन वाला क्रम रहता है: \"I know where does he live\" नहीं, \"I know where he lives\"।"
               }
             ]
           },
@@ -4192,7 +4192,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "D-assertive-0002",
               "topic": "assertive",
               "type": "mcq",
-              "prompt": "What kind of sentence is \"My grandmother tells wonderful stories.\"?",
+              "prompt": "What kind of sentence is this? \"My grandmother tells wonderful stories.\"",
               "options": ["Assertive","Interrogative","Imperative","Exclamatory"],
               "answer": ["Assertive"],
               "explain": {
@@ -4337,7 +4337,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "D-negative-0004",
               "topic": "negative",
               "type": "mcq",
-              "prompt": "Which is the negative form of \"She sings well.\"?",
+              "prompt": "What is the negative form of this sentence? \"She sings well.\"",
               "options": [
                 "She does not sing well.",
                 "She does not sings well.",
@@ -4562,7 +4562,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "D-imperative-0002",
               "topic": "imperative",
               "type": "mcq",
-              "prompt": "What kind of sentence is \"Do not waste water.\"?",
+              "prompt": "What kind of sentence is this? \"Do not waste water.\"",
               "options": ["Imperative","Interrogative","Exclamatory","Assertive"],
               "answer": ["Imperative"],
               "explain": {
@@ -4669,7 +4669,7 @@ var GRAMMAR_GRANDMASTER = {
               "id": "D-exclamatory-0002",
               "topic": "exclamatory",
               "type": "mcq",
-              "prompt": "What kind of sentence is \"How sweet these mangoes are!\"?",
+              "prompt": "What kind of sentence is this? \"How sweet these mangoes are!\"",
               "options": ["Exclamatory","Interrogative","Assertive","Imperative"],
               "answer": ["Exclamatory"],
               "explain": {
@@ -4748,7 +4748,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-assertive-0002",
             "topic": "assertive",
             "type": "mcq",
-            "prompt": "What kind of sentence is \"My grandmother tells wonderful stories.\"?",
+            "prompt": "What kind of sentence is this? \"My grandmother tells wonderful stories.\"",
             "options": ["Assertive","Interrogative","Imperative","Exclamatory"],
             "answer": ["Assertive"],
             "explain": {
@@ -4948,7 +4948,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-mixed-0001",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What kind of sentence is \"Where is my pencil box?\"?",
+            "prompt": "What kind of sentence is this? \"Where is my pencil box?\"",
             "options": ["Interrogative","Assertive","Imperative","Exclamatory"],
             "answer": ["Interrogative"],
             "explain": {
@@ -4961,7 +4961,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-mixed-0002",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What kind of sentence is \"Bring me a glass of water.\"?",
+            "prompt": "What kind of sentence is this? \"Bring me a glass of water.\"",
             "options": ["Imperative","Interrogative","Exclamatory","Assertive"],
             "answer": ["Imperative"],
             "explain": {
@@ -4974,7 +4974,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-mixed-0003",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What kind of sentence is \"What a clever idea!\"?",
+            "prompt": "What kind of sentence is this? \"What a clever idea!\"",
             "options": ["Exclamatory","Interrogative","Imperative","Assertive"],
             "answer": ["Exclamatory"],
             "explain": {
@@ -4990,7 +4990,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-mixed-0004",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "What kind of sentence is \"Meena does not eat eggs.\"?",
+            "prompt": "What kind of sentence is this? \"Meena does not eat eggs.\"",
             "options": ["Negative","Interrogative","Imperative","Exclamatory"],
             "answer": ["Negative"],
             "explain": {
@@ -5003,7 +5003,7 @@ var GRAMMAR_GRANDMASTER = {
             "id": "D-mixed-0005",
             "topic": "mixed",
             "type": "mcq",
-            "prompt": "Change into a question: \"He can swim.\"",
+            "prompt": "Change this sentence into a question: \"He can swim.\"",
             "options": ["Can he swim?","Can he swims?","Does he can swim?"],
             "answer": ["Can he swim?"],
             "explain": {

@@ -331,8 +331,8 @@ export default {
         structure: 'Subject + had + V3 + Object',
         examples: ['When I reached school, the bell had rung.', 'She had finished her work before dinner.', 'We had never seen snow before that trip.', 'Had you eaten before you left?'],
         mistakes: [
-          ['Put the earlier action in the past perfect: "The film had started when we arrived", not "The film started when we had arrived".',
-            'पहले हुए काम को Past Perfect में रखें: "The film started when we had arrived" नहीं, "The film had started when we arrived"।'],
+          ['Put the earlier action, not the later one, in the past perfect: "When we arrived, the film had already started", not "When we had arrived, the film already started".',
+            'बाद वाले काम को नहीं, पहले हुए काम को Past Perfect में रखें: "When we had arrived, the film already started" नहीं, "When we arrived, the film had already started"।'],
           ['Use the V3 form after "had": "They had gone", not "They had went".',
             '"had" के बाद V3 रूप आता है: "They had went" नहीं, "They had gone"।']
         ]
@@ -367,17 +367,17 @@ export default {
     }
   ],
   mixed: [
-    { type: 'mcq', prompt: 'Which tense is "I am writing a letter."?', options: ['Present continuous', 'Simple present', 'Past continuous', 'Present perfect'], answer: 'Present continuous',
+    { type: 'mcq', prompt: 'Which tense is this sentence in? "I am writing a letter."', options: ['Present continuous', 'Simple present', 'Past continuous', 'Present perfect'], answer: 'Present continuous',
       explain: ['"Am writing" is am/is/are with the -ing form, so the sentence is in the present continuous.',
         '"am writing" में am/is/are के साथ -ing रूप है, इसलिए यह वाक्य Present Continuous में है।'],
       hint: ['Look at the helping verb and the -ing ending.',
         'सहायक क्रिया और -ing वाला रूप देखिए।'] },
-    { type: 'mcq', prompt: 'Which tense is "She will visit Goa."?', options: ['Simple future', 'Simple present', 'Simple past'], answer: 'Simple future',
+    { type: 'mcq', prompt: 'Which tense is this sentence in? "She will visit Goa."', options: ['Simple future', 'Simple present', 'Simple past'], answer: 'Simple future',
       explain: ['"Will visit" is "will" with the base form, so the sentence is in the simple future.',
         '"will visit" में "will" के साथ मूल रूप है, इसलिए यह वाक्य Simple Future में है।'],
       hint: ['Which tense uses "will"?',
         'किस काल में "will" आता है?'] },
-    { type: 'mcq', prompt: 'Which tense is "We have bought a new car."?', options: ['Present perfect', 'Simple past', 'Past perfect', 'Present continuous'], answer: 'Present perfect',
+    { type: 'mcq', prompt: 'Which tense is this sentence in? "We have bought a new car."', options: ['Present perfect', 'Simple past', 'Past perfect', 'Present continuous'], answer: 'Present perfect',
       explain: ['"Have bought" is has/have with the V3 form, so the sentence is in the present perfect.',
         '"have bought" में has/have के साथ V3 रूप है, इसलिए यह वाक्य Present Perfect में है।'],
       hint: ['"Have" with a V3 verb.',
