@@ -87,6 +87,8 @@ var WordGames = (function () {
     box.innerHTML = '<span class="wg-feedback-icon" aria-hidden="true">' + icon + '</span>' +
       '<div class="wg-feedback-text">' + heading + '<span class="wg-feedback-body">' + (body || '') + '</span></div>';
     box.hidden = false;
+    // On a short window the box sits below the fold: bring it into view.
+    if (typeof box.scrollIntoView === 'function') box.scrollIntoView({ block: 'nearest', behavior: 'smooth' });
   }
 
   function hideFeedback(box) {
