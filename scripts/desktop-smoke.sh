@@ -22,4 +22,5 @@ in_display() {
 in_display node --test "$root/tests/desktop/smoke.mjs"
 in_display node --test "$root/tests/desktop/interview.mjs"
 in_display node --test "$root/tests/desktop/jam.mjs"
+in_display node --test "$root/tests/desktop/word-games.mjs"
 in_display node "$root/tests/desktop/launch-time.mjs"

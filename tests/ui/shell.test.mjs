@@ -443,7 +443,7 @@ describe('edition', () => {
       if (logos[card.id]) assert.equal(card.querySelector('.card-icon'), null, card.id);
     }
     assert.deepEqual(Object.keys(logos).sort(), ['goto-accent', 'goto-jam', 'goto-mock', 'goto-pronunciation',
-      'goto-picturespeak', 'goto-reading', 'goto-spelling', 'goto-tense', 'goto-twister', 'goto-vocabulary']);
+      'goto-grammar', 'goto-picturespeak', 'goto-reading', 'goto-spelling', 'goto-tense', 'goto-twister', 'goto-vocabulary']);
   });
 });
 
@@ -469,12 +469,13 @@ describe('feature tables', () => {
       mock_interview: 'Mock Interview', jam: 'JAM', reading: 'Reading Test', pronunciation: 'Pronunciation',
       twister: 'Tongue Twister Lab', accent: 'Accent Clarity', etymology: 'Vocabulary Builder',
       tense_temple: 'Tense Temple', spelling_swamp: 'Spelling Swamp', picture_speak: 'PictureSpeak Puzzle',
+      grammar_grandmaster: 'Grammar GrandMaster',
     }));
     assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(DASHBOARD_FEATURES_BY_EDITION)')), {
       school: ['jam', 'reading', 'pronunciation', 'twister', 'accent', 'etymology', 'tense_temple', 'spelling_swamp',
-        'picture_speak'],
+        'picture_speak', 'grammar_grandmaster'],
       college: ['mock_interview', 'reading', 'pronunciation', 'twister', 'accent', 'etymology', 'tense_temple',
-        'spelling_swamp', 'picture_speak'],
+        'spelling_swamp', 'picture_speak', 'grammar_grandmaster'],
     });
     assert.deepEqual(JSON.parse(evalIn(window, 'JSON.stringify(HEADER_FEATURE_VIEWS)')), ['tenseTemple', 'spellingSwamp', 'pictureSpeak']);
   });

@@ -1,0 +1,65 @@
+// Hindi in the desktop window: Tense Temple's sentence drawn in the shipped
+// Devanagari face, and its speaker answered by the program's own
+// synthesiser (WebKitGTK's built-in voices speak English only), producing
+// audible sound.
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+
+import { launchApp } from './app.mjs';
+import { decodePng, luminanceSpread } from './png.mjs';
+
+const SCREENSHOT = process.env.VOXWELL_GAMES_SCREENSHOT || '/tmp/voxwell-desktop-tense.png';
+
+let app;
+let session;
+
+before(async () => {
+  app = await launchApp();
+  session = app.session;
+});
+
+after(async () => {
+  await app?.close();
+});
+
+test('the Hindi sentence renders in the shipped face and the speaker plays the host\'s Hindi speech', async () => {
+  await session.settle('voxwellStartup');
+  await session.run(`state.authReady = true;
+    state.user = { email: 'learner@example.org' };
+    initVersionSelector();
+    showView('home');
+    window.__played = [];
+    HTMLMediaElement.prototype.play = function play() { window.__played.push(this.src); return Promise.resolve(); };`);
+  await session.click(await session.find('#goto-tense'));
+  const hindi = await session.run("return document.getElementById('tense-hindi').textContent;");
+  assert.match(hindi, /[\u0900-\u097F]+.*।$/);
+  const face = await session.settle(`document.fonts.ready.then(() => document.fonts.check('24px "Voxwell Devanagari"', ${JSON.stringify(hindi)}))`);
+  assert.deepEqual(face, { resolved: true, value: true });
+
+  const sound = await session.settle(`hostApi.synthesize_speech(${JSON.stringify(hindi)}, 'hi-IN').then(async (reply) => {
+      const bytes = Uint8Array.from(atob(reply.audioBase64), (c) => c.charCodeAt(0));
+      const audio = await new OfflineAudioContext(1, 1, 22050).decodeAudioData(bytes.buffer);
+      const samples = audio.getChannelData(0);
+      let sum = 0;
+      for (const sample of samples) sum += sample * sample;
+      return { seconds: audio.duration, rms: Math.sqrt(sum / samples.length) };
+    })`);
+  assert.equal(sound.resolved, true, sound.message);
+  assert.ok(sound.value.seconds > 0.5 && sound.value.rms > 0.01, JSON.stringify(sound.value));
+
+  await session.click(await session.find('#tense-speak'));
+  const played = await session.settle(`new Promise((resolve) => {
+      const started = Date.now();
+      (function poll() {
+        if (window.__played.length > 0 || Date.now() - started > 10000) resolve(window.__played.map((src) => src.slice(0, 30)));
+        else setTimeout(poll, 100);
+      })();
+    })`);
+  assert.deepEqual(played, { resolved: true, value: ['data:audio/wav;base64,UklGRv'] });
+
+  const png = await session.screenshot();
+  writeFileSync(SCREENSHOT, png);
+  assert.ok(luminanceSpread(decodePng(png)) > 40, 'the window shows the game');
+  console.log(`desktop Hindi speech: ${sound.value.seconds.toFixed(2)} s, rms ${sound.value.rms.toFixed(3)}`);
+});
