@@ -69,10 +69,11 @@ describe('postAuthRequest', () => {
     assert.equal(call.body.session_token, undefined);
   });
 
-  test('failures carry the gateway message, else the raw body, else a generic text', async () => {
+  test('failures carry the gateway message, else a generic text: a raw body is kept, never shown', async () => {
     const cases = [
       [{ status: 200, body: { success: false, message: 'Profile is incomplete.' } }, 'Profile is incomplete.', 200],
-      [{ status: 500, body: '  upstream exploded \n' }, 'upstream exploded', 500],
+      [{ status: 500, body: '  upstream exploded \n' }, 'Account server request failed. Please try again.', 500],
+      [{ status: 502, body: '<html><h1>502 Bad Gateway</h1></html>' }, 'Account server request failed. Please try again.', 502],
       [{ status: 502, body: '' }, 'Account server request failed. Please try again.', 502],
       [{ status: 409, body: { success: false, message: 'Taken', account_removed: false } }, 'Taken', 409],
     ];
@@ -82,6 +83,7 @@ describe('postAuthRequest', () => {
       assert.equal(failure.message, message);
       assert.equal(failure.status, status);
       assert.ok(failure.payload && typeof failure.payload === 'object');
+      if (typeof reply.body === 'string') assert.equal(failure.payload.raw, reply.body);
     }
   });
 

@@ -64,7 +64,11 @@ test('authErrorMessage picks the first row matching context and code', () => {
   for (const [context, code, text] of cases) {
     assert.equal(window.authErrorMessage({ code, message: 'own' }, context), text, `${context} ${code}`);
   }
-  assert.equal(window.authErrorMessage({ code: 'auth/other', message: 'Its own words.' }, 'login'), 'Its own words.');
+  // The service's own words are for developers: unknown codes get a plain sentence.
+  assert.equal(window.authErrorMessage({ code: 'auth/internal-error', message: 'Firebase: Error (auth/internal-error).' }, 'login'),
+    'Authentication failed. Please try again.');
+  assert.equal(window.authErrorMessage({ code: 'auth/invalid-email', message: 'Firebase: Error (auth/invalid-email).' }, 'login'),
+    'Please enter a valid email address.');
   assert.equal(window.authErrorMessage({}, 'login'), 'Authentication failed. Please try again.');
 });
 
@@ -366,5 +370,176 @@ describe('e-mail sign-in through the identity service', () => {
       assert.equal(identity.sent.deleted.length, deleted ? 1 : 0);
       assert.equal(window.state.currentView, 'auth');
     }
+  });
+});
+
+// ---------------------------------------------------------------------------
+// What one person leaves behind for the next, and what is checked before a
+// request is made.
+
+// The dashboard's e-mail card, as far as sign-out touches it.
+const EMAIL_CARD = `<div id="email-change-card"><input id="email-change-input"><input id="email-change-password">
+  <button id="email-change-link-btn"></button><p id="email-change-status"></p></div>`;
+
+function settle() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+async function submit(window, formId) {
+  window.document.getElementById(formId).querySelector('button[type="submit"]').click();
+  for (let i = 0; i < 5; i += 1) await settle();
+}
+
+function fill(window, values) {
+  for (const [id, value] of Object.entries(values)) window.document.getElementById(id).value = value;
+}
+
+const CREDENTIAL_FIELDS = ['login-email', 'login-password', 'signup-name', 'signup-city', 'signup-state', 'signup-email',
+  'signup-phone', 'signup-password', 'institute-login-id', 'institute-password', 'email-change-input', 'email-change-password'];
+
+describe('a shared computer', () => {
+  function classroom() {
+    const gateway = gatewayAnswering((body) => (body.action === 'login_by_uid'
+      ? { reply: { success: true, session_token: `s-${body.uid}`, user: { login_uid: body.uid, name: `Pupil ${body.uid}` } } }
+      : { reply: { success: true } }));
+    const window = load({ gateway });
+    window.document.body.insertAdjacentHTML('beforeend', EMAIL_CARD);
+    window.state.appVersion = 'school';
+    return { window, gateway };
+  }
+
+  test('signing out empties every field, note and message, and the next learner signs in as themselves', async () => {
+    const { window, gateway } = classroom();
+    const doc = window.document;
+    doc.getElementById('auth-tab-institute').click();
+    fill(window, { 'institute-login-id': 'ab12cd', 'institute-password': 'chalk-and-slate' });
+    await submit(window, 'institute-form');
+    assert.equal(window.state.user.login_uid, 'AB12CD');
+    assert.deepEqual(CREDENTIAL_FIELDS.filter((id) => doc.getElementById(id).value), [], 'nothing typed to sign in stays on the page');
+    window.recordFeatureProgress('reading', 80);
+
+    // What the first learner left around while signed in.
+    fill(window, { 'login-email': 'left@behind.org', 'login-password': 'secret12', 'signup-name': 'Left',
+      'email-change-input': 'mine@school.org', 'email-change-password': 'linked-pass' });
+    doc.getElementById('email-change-status').textContent = 'Verification email sent to mine@school.org.';
+    doc.getElementById('email-change-link-btn').hidden = false;
+    window.showFieldProblem('login-email', 'Enter your email address.');
+    await window.signOutCurrentUser();
+
+    assert.deepEqual(CREDENTIAL_FIELDS.filter((id) => doc.getElementById(id).value), []);
+    assert.equal(doc.getElementById('email-change-status').textContent, '');
+    assert.equal(doc.getElementById('email-change-link-btn').hidden, true);
+    assert.equal(doc.getElementById('login-email-problem').hidden, true);
+    assert.equal(message(window).hidden, true);
+    assert.equal(window.state.authTab, 'institute', 'the computer opens on the tab it signed in with');
+
+    fill(window, { 'institute-login-id': 'cd34ef', 'institute-password': 'quill-and-ink' });
+    await submit(window, 'institute-form');
+    assert.equal(window.state.user.login_uid, 'CD34EF');
+    assert.equal(gateway.calls.at(-1).body.uid, 'CD34EF');
+    assert.equal(window.loadUserProgress().features.reading, undefined, 'the second learner starts from their own progress');
+    assert.equal(JSON.parse(window.localStorage.getItem('voxwell_progress_ab12cd')).features.reading.attempts, 1);
+  });
+
+  test('the tab this computer signed in with last is shown first; a carry-over tab wins', async () => {
+    const cases = [['institute', 'institute'], ['login', 'login'], ['signup', 'login'], ['bogus', 'login'], [null, 'login']];
+    for (const [stored, shown] of cases) {
+      const window = load({ beforeScripts: (w) => { if (stored) w.localStorage.setItem('voxwell_sign_in_tab', stored); } });
+      await window.initAuth();
+      assert.equal(window.state.authTab, shown, `stored ${stored}`);
+      assert.equal(window.document.getElementById('auth-panel-' + shown).hidden, false);
+    }
+    const window = load({ beforeScripts: (w) => w.localStorage.setItem('voxwell_sign_in_tab', 'institute') });
+    window.state.postSignOutTab = 'signup';
+    window.handleSignedOutState();
+    assert.equal(window.state.authTab, 'signup');
+    window.handleSignedOutState();
+    assert.equal(window.state.authTab, 'institute', 'the carry-over is used once');
+  });
+});
+
+describe('checks made before any request', () => {
+  const identityReady = (w) => {
+    const identity = fakeIdentityKit([]);
+    identity.attempts = 0;
+    const signIn = identity.auth.signInWithEmailAndPassword;
+    identity.auth.signInWithEmailAndPassword = (...args) => { identity.attempts += 1; return signIn(...args); };
+    identity.auth.createUserWithEmailAndPassword = async () => { identity.attempts += 1; throw new Error('not expected'); };
+    w.firebase = identity.kit;
+    w.__identity = identity;
+  };
+
+  // [form, typed values, the note beside each field (others have none), the message line]
+  const CASES = [
+    ['login-form', {}, { 'login-email': 'Enter your email address.', 'login-password': 'Enter your password.' }, ''],
+    ['login-form', { 'login-email': 'asha@school', 'login-password': 'secret12' },
+      { 'login-email': 'Enter a full email address, like name@example.com.' }, ''],
+    ['login-form', { 'login-email': ' Asha@School.org ', 'login-password': '12345' },
+      { 'login-password': 'The password has at least 6 characters.' }, ''],
+    ['institute-form', {}, { 'institute-login-id': 'Enter your Login ID or email.', 'institute-password': 'Enter your password.' },
+      'Enter your Login ID (or email) and password.'],
+    ['institute-form', { 'institute-login-id': 'AB12CD', 'institute-password': 'chalk' },
+      { 'institute-password': 'The password has at least 6 characters.' }, ''],
+    ['institute-form', { 'institute-login-id': 'pupil@school', 'institute-password': 'chalk-and-slate' },
+      { 'institute-login-id': 'Enter your Login ID, or a full email address.' }, ''],
+    ['signup-form', { 'signup-name': 'Asha' },
+      { 'signup-city': 'Please fill this in.', 'signup-state': 'Please fill this in.', 'signup-email': 'Enter your email address.',
+        'signup-phone': 'Please fill this in.', 'signup-password': 'Enter your password.' },
+      'Please fill name, city, state, email, phone and a password (min 6 chars).'],
+    ['signup-form', { 'signup-name': 'Asha', 'signup-city': 'Pune', 'signup-state': 'MH', 'signup-email': 'asha.school.org',
+      'signup-phone': '98765 43210', 'signup-password': 'secret12' },
+      { 'signup-email': 'Enter a full email address, like name@example.com.' }, 'Please provide a valid signup email address.'],
+  ];
+
+  test('each form shows what is wrong beside the field and sends nothing', async () => {
+    for (const [form, typed, notes, line] of CASES) {
+      const gateway = gatewayAnswering(() => ({ reply: { success: true } }));
+      const window = load({ gateway, beforeScripts: identityReady });
+      window.mergeRuntimeConfig({ firebase: { apiKey: 'k', authDomain: 'd.example', projectId: 'p', appId: 'a' } });
+      await window.initAuth();
+      fill(window, typed);
+      await submit(window, form);
+      const fields = [...window.document.querySelectorAll(`#${form} input`)];
+      const shown = Object.fromEntries(fields
+        .map((field) => [field.id, window.document.getElementById(`${field.id}-problem`)])
+        .filter(([, note]) => note && !note.hidden)
+        .map(([id, note]) => [id, note.textContent]));
+      const label = `${form} ${JSON.stringify(typed)}`;
+      assert.deepEqual(shown, notes, label);
+      for (const id of Object.keys(notes)) assert.equal(window.document.getElementById(id).getAttribute('aria-invalid'), 'true', label);
+      assert.equal(message(window).textContent, line, label);
+      assert.equal(window.document.activeElement.id, Object.keys(notes)[0], `${label}: the first field to fix has the focus`);
+      assert.equal(gateway.calls.length, 0, label);
+      assert.equal(window.__identity.attempts, 0, label);
+    }
+  });
+
+  test('a note goes as soon as its field is changed', async () => {
+    const window = load();
+    await submit(window, 'institute-form');
+    const field = window.document.getElementById('institute-login-id');
+    assert.equal(field.getAttribute('aria-invalid'), 'true');
+    field.value = 'AB12CD';
+    field.dispatchEvent(new window.Event('input'));
+    assert.equal(window.document.getElementById('institute-login-id-problem').hidden, true);
+    assert.equal(field.hasAttribute('aria-invalid'), false);
+  });
+
+  test("the identity service's own words never reach the learner, but reach the log whole", async () => {
+    const errors = [];
+    const failure = Object.assign(new Error('Firebase: Error (auth/internal-error).'), { code: 'auth/internal-error' });
+    const window = load({
+      beforeScripts: (w) => {
+        identityReady(w);
+        w.__identity.auth.signInWithEmailAndPassword = async () => { throw failure; };
+        w.console.error = (...args) => errors.push(args);
+      },
+    });
+    window.mergeRuntimeConfig({ firebase: { apiKey: 'k', authDomain: 'd.example', projectId: 'p', appId: 'a' } });
+    await window.initAuth();
+    fill(window, { 'login-email': 'asha@school.org', 'login-password': 'secret12' });
+    await submit(window, 'login-form');
+    assert.equal(message(window).textContent, 'Authentication failed. Please try again. No account found for this email. Please sign up first.');
+    assert.ok(errors.some((args) => args.includes(failure)), 'the whole error is logged');
   });
 });

@@ -7,8 +7,16 @@
 // token. Institute learners present the session token the gateway issued at
 // their sign-in; it lives in this script's memory only, for the life of the
 // page, and is never written to any storage.
+//
+// A request sent while the page closes cannot wait for a token refresh, so
+// the learner's last token is kept in memory for it (an ID token is good for
+// an hour).
 
 var AUTH_REQUEST_TIMEOUT_MS = 12000;
+var IDENTITY_TOKEN_REUSE_MS = 50 * 60 * 1000;
+// Browsers refuse a request that outlives its page when its body would take
+// their in-flight allowance (64 KiB) past the limit; kept below it.
+var CLOSING_REQUEST_BODY_LIMIT = 60000;
 
 var GATEWAY_TEXTS = {
   missingUrl: 'Secure account server URL is missing. Set runtime config before signing in.',
@@ -18,17 +26,20 @@ var GATEWAY_TEXTS = {
 };
 
 // The identity service's sign-in handle, set once the kit is initialised
-// (sign-in.js); requests take their identity token from its current user.
+// (sign-in-identity.js); requests take their identity token from its current user.
 var identityAuth = null;
 
 var instituteSessionToken = '';
+var learnerIdentityToken = { token: '', at: 0 };
 
 function setInstituteSessionToken(token) {
   instituteSessionToken = typeof token === 'string' ? token.trim() : '';
 }
 
-function clearInstituteSessionToken() {
+// Signing out drops every credential this page holds for the learner.
+function forgetGatewayCredentials() {
   instituteSessionToken = '';
+  learnerIdentityToken = { token: '', at: 0 };
 }
 
 function hasInstituteSession() {
@@ -41,9 +52,16 @@ function currentIdentityUser() {
 
 function gatewayError(message, status, payload) {
   var error = new Error(message);
+  error.name = 'GatewayError';
   error.status = status;
   error.payload = payload;
   return error;
+}
+
+// The gateway's failures carry texts written for learners; other errors
+// (the identity service's, the platform's) do not.
+function isGatewayError(error) {
+  return Boolean(error) && error.name === 'GatewayError';
 }
 
 function currentEditionForGateway() {
@@ -53,11 +71,20 @@ function currentEditionForGateway() {
 async function refreshedIdentityToken(user) {
   if (!user || typeof user.getIdToken !== 'function') return '';
   try {
-    return String((await user.getIdToken(true)) || '');
+    var token = String((await user.getIdToken(true)) || '');
+    // Only the learner's own token is kept, never that of the second
+    // instance that verifies an address to link.
+    if (token && user === currentIdentityUser()) learnerIdentityToken = { token: token, at: Date.now() };
+    return token;
   } catch (error) {
     console.warn('Could not refresh identity token:', error);
     return '';
   }
+}
+
+function reusableIdentityToken() {
+  var fresh = learnerIdentityToken.token && Date.now() - learnerIdentityToken.at < IDENTITY_TOKEN_REUSE_MS;
+  return fresh && currentIdentityUser() ? learnerIdentityToken.token : '';
 }
 
 function explicitIdentityToken(request, settings) {
@@ -69,10 +96,13 @@ function parseGatewayRecord(text) {
   return isJsonRecord(parsed) ? parsed : null;
 }
 
-function gatewayFailureMessage(record, text) {
+// The gateway's own message is written for learners; an answer without one
+// (a proxy's error page, say) is logged whole and never shown.
+function gatewayFailureMessage(record, text, status) {
   if (record && typeof record.message === 'string' && record.message.trim()) return record.message.trim();
   var raw = String(text || '').trim();
-  return raw || GATEWAY_TEXTS.failed;
+  if (raw) console.warn('Account server answered ' + status + ' without a message:', raw);
+  return GATEWAY_TEXTS.failed;
 }
 
 // One POST; resolves with { status, ok, record, text } or fails with the
@@ -140,8 +170,36 @@ async function postAuthRequest(request, options) {
       return postAuthRequest(retry, { firebaseUser: preferredUser, idToken: freshToken });
     }
   }
-  throw gatewayError(gatewayFailureMessage(outcome.record, outcome.text), outcome.status,
+  throw gatewayError(gatewayFailureMessage(outcome.record, outcome.text, outcome.status), outcome.status,
     outcome.record || { raw: outcome.text });
+}
+
+function byteLength(text) {
+  return new Blob([text]).size;
+}
+
+// Sent as the page closes: no refresh can finish then, so the request goes
+// with the credential already in hand, and `keepalive` lets it outlive the
+// page. Answers whether anything was sent; what the gateway answers is
+// never read.
+function sendGatewayRequestOnClose(request) {
+  if (!authApiUrl) return false;
+  var identityToken = hasInstituteSession() ? '' : reusableIdentityToken();
+  var bearer = gatewayBearer(identityToken);
+  if (!bearer) return false;
+  var body = JSON.stringify(prepareGatewayBody(request, identityToken));
+  try {
+    fetch(authApiUrl, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: 'Bearer ' + bearer },
+      body: body,
+      keepalive: byteLength(body) <= CLOSING_REQUEST_BODY_LIMIT
+    }).catch(function (error) { console.warn('Closing request failed:', error); });
+  } catch (error) {
+    console.warn('Closing request could not be sent:', error);
+    return false;
+  }
+  return true;
 }
 
 // ---- the account record kept with the learner ----

@@ -27,12 +27,6 @@ var EMAIL_LINK_TEXTS = {
   linkFailed: 'Could not link your email. Please try again.'
 };
 
-var EMAIL_ADDRESS_PATTERN = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
-
-function isEmailAddress(text) {
-  return EMAIL_ADDRESS_PATTERN.test(text);
-}
-
 function verificationSentText(email) {
   return 'Verification email sent to ' + email + '. Open it, click the link, then press "I\'ve verified — link my email".';
 }
@@ -85,7 +79,7 @@ function emailChangeErrorText(error) {
       return EMAIL_LINK_TEXTS.wrongPassword;
     case 'auth/weak-password': return EMAIL_LINK_TEXTS.weakPassword;
     case 'auth/invalid-email': return EMAIL_LINK_TEXTS.invalidEmail;
-    default: return (error && error.message) || EMAIL_LINK_TEXTS.sendFailed;
+    default: return learnerFacingFailure(error, EMAIL_LINK_TEXTS.sendFailed);
   }
 }
 
@@ -165,7 +159,7 @@ async function linkVerifiedEmail() {
       return true;
     } catch (error) {
       console.error('Linking the email failed:', error);
-      setEmailChangeStatus(error && error.status === 409 ? EMAIL_LINK_TEXTS.alreadyLinked : (error && error.message) || EMAIL_LINK_TEXTS.linkFailed, true);
+      setEmailChangeStatus(error && error.status === 409 ? EMAIL_LINK_TEXTS.alreadyLinked : learnerFacingFailure(error, EMAIL_LINK_TEXTS.linkFailed), true);
       return false;
     }
   });
@@ -173,13 +167,33 @@ async function linkVerifiedEmail() {
 
 // The learner's device records are keyed by e-mail before Login ID, so
 // linking an address would otherwise strand everything stored under the
-// Login ID; it is carried over to the new key.
+// Login ID (progress, level record, photo); it is carried over to the new
+// key. Records already under the new key are kept: progress is merged, the
+// level record and the photo stay.
 function adoptLinkedEmail(email) {
   var progressBefore = loadUserProgress();
   var levelsBefore = readStoredValue(levelStorageKey());
+  var photoBefore = readStoredValue(avatarStorageKeyFor(state.user));
   state.user.email = email;
   saveUserProgress(mergeProgressSnapshots(loadUserProgress(), progressBefore), { syncToServer: false });
   if (levelsBefore && !readStoredValue(levelStorageKey())) storeValue(levelStorageKey(), levelsBefore);
+  if (photoBefore && !readStoredValue(avatarStorageKeyFor(state.user))) storeValue(avatarStorageKeyFor(state.user), photoBefore);
+}
+
+// The card's fields, status and pending verification belong to the learner
+// who used them; the next learner on this computer starts with none.
+function resetEmailChangeCard() {
+  setFieldValue('email-change-input', '');
+  setFieldValue('email-change-password', '');
+  setEmailChangeStatus('', false);
+  setElementHidden(byId('email-change-link-btn'), true);
+  // Only an instance already made can hold a verification session.
+  var kit = identityKit();
+  var made = kit && (kit.apps || []).some(function (app) { return app.name === EMAIL_VERIFY_APP_NAME; });
+  var auth = made ? emailVerifyAuth() : null;
+  if (auth && auth.currentUser) {
+    auth.signOut().catch(function (error) { console.warn('Could not sign out the verification session:', error); });
+  }
 }
 
 function bindEmailChangeCard() {

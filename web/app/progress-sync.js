@@ -2,6 +2,7 @@
 // whole and the server's copy that comes back is merged into it, never put in
 // its place, so neither side's attempts are ever lost. One push at a time.
 
+var LAST_SYNC_KEY_PREFIX = 'voxwell_last_sync_';
 var PROGRESS_PAYLOAD_USER_FIELDS = ['progress_data', 'progress', 'progress_snapshot', 'dashboard_progress', 'progressData'];
 var PROGRESS_SIGNAL_SUMMARY_FIELDS = ['total_attempts', 'total_sessions', 'attempts'];
 
@@ -54,14 +55,25 @@ function progressPushRequest(snapshot, source) {
   return { action: 'save_progress', email: learner.email, source: source, progress: snapshot };
 }
 
+// When this learner's progress last reached the server from this device.
+function lastSyncStorageKey() {
+  return LAST_SYNC_KEY_PREFIX + learnerStorageId('anon');
+}
+
+function lastProgressSyncTime() {
+  return isLearnerSignedIn() ? String(readStoredValue(lastSyncStorageKey()) || '') : '';
+}
+
 async function syncProgressToServer(snapshot, source) {
   if (!isLearnerSignedIn() || state.isProgressSyncing || !isDeviceOnline()) return false;
   state.isProgressSyncing = true;
+  var storageKey = lastSyncStorageKey();
   try {
     var response = await postAuthRequest(progressPushRequest(normalizeProgressSnapshot(snapshot), source || 'auto'));
     adoptAccessRecord(response, false);
     var serverProgress = extractProgressFromAuthPayload(response);
     if (serverProgress) applyServerProgressSnapshot(serverProgress, false);
+    storeValue(storageKey, new Date().toISOString());
     return true;
   } catch (error) {
     console.warn('Progress sync failed, keeping local snapshot:', error);
@@ -71,13 +83,24 @@ async function syncProgressToServer(snapshot, source) {
   }
 }
 
-function pushStoredProgressInBackground(source) {
-  if (!isLearnerSignedIn() || !isDeviceOnline()) return;
+function storedProgressWorthPushing() {
+  if (!isLearnerSignedIn() || !isDeviceOnline()) return null;
   var snapshot = loadUserProgress();
-  if (!hasProgressSignal(snapshot)) return;
+  return hasProgressSignal(snapshot) ? snapshot : null;
+}
+
+function pushStoredProgressInBackground(source) {
+  var snapshot = storedProgressWorthPushing();
+  if (!snapshot) return;
   syncProgressToServer(snapshot, source).catch(function (error) {
     console.warn('Background progress push failed:', error);
   });
+}
+
+// The page is going away: an ordinary request would be cancelled with it.
+function pushStoredProgressOnClose() {
+  var snapshot = storedProgressWorthPushing();
+  if (snapshot) sendGatewayRequestOnClose(progressPushRequest(snapshot, 'app_close'));
 }
 
 var progressSyncCadenceBound = false;
@@ -94,7 +117,5 @@ function bindProgressSyncCadence() {
   document.addEventListener('visibilitychange', function () {
     pushStoredProgressInBackground(document.visibilityState === 'hidden' ? 'app_background' : 'app_foreground');
   });
-  // beforeunload comes ahead of the page turning hidden on close, so the
-  // close push is the one that runs.
-  window.addEventListener('beforeunload', function () { pushStoredProgressInBackground('app_close'); });
+  window.addEventListener('pagehide', pushStoredProgressOnClose);
 }
