@@ -95,6 +95,12 @@ const BANKS = [
     ])
   },
   {
+    // The sentence and its extra tiles, which are real verb forms and time words.
+    script: 'data/tense-temple.js',
+    global: 'TENSE_TEMPLE_QUESTIONS',
+    texts: (data) => data.map((record) => [`#${record.id}`, [record.english, ...record.distractors].join(' ')])
+  },
+  {
     // Each sentence as it is spoken, with its answer in the blank, and the
     // meanings; the options are left out, as three of them are misspelled on purpose.
     script: 'data/spelling-swamp.js',
