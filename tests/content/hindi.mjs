@@ -24,6 +24,21 @@ const BANKS = [
     script: 'data/tense-temple.js',
     global: 'TENSE_TEMPLE_QUESTIONS',
     texts: (data) => data.map((record) => [`[id ${record.id}].hindi`, record.hindi])
+  },
+  {
+    // The Hindi help: lesson paragraphs, common mistakes, explanations and hints.
+    script: 'data/grammar-grandmaster.js',
+    global: 'GRAMMAR_GRANDMASTER',
+    texts: (data) => data.sections.flatMap((section) => [
+      ...section.topics.flatMap(({ id, lesson }) => [
+        ...lesson.blocks.map((block, i) => [` ${id} lesson.blocks[${i}].hi`, block.hi]),
+        ...lesson.mistakes.map((mistake, i) => [` ${id} lesson.mistakes[${i}].hi`, mistake.hi])
+      ]),
+      ...[...section.topics.flatMap((topic) => topic.practice), ...section.finalTest.questions].flatMap((q) => [
+        [` ${q.id} explain.hi`, q.explain.hi],
+        [` ${q.id} hint.hi`, q.hint.hi]
+      ])
+    ])
   }
 ];
 

@@ -1013,7 +1013,7 @@ var GRAMMAR_GRANDMASTER = {
               "answer": ["of"],
               "explain": {
                 "en": "\"Afraid\" is always followed by \"of\": afraid of dogs. \"Afraid from\" is a common mistake.",
-                "hi": "\"afraid\" के बाद हमेशा \"of\" आता है: afraid of dogs. \"afraid from\" एक आम ग़लती है।"
+                "hi": "\"afraid\" के बाद हमेशा \"of\" आता है: afraid of dogs. \"afraid from\" एक आम गलती है।"
               },
               "hint": {
                 "en": "Which preposition always goes with \"afraid\"?",

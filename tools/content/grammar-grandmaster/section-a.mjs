@@ -379,7 +379,7 @@ export default {
             'कितने लोग हैं?'] },
         { type: 'fill_blank', blank: ['She is afraid ', ' dogs.'], options: ['of', 'from', 'with'], answer: 'of',
           explain: ['"Afraid" is always followed by "of": afraid of dogs. "Afraid from" is a common mistake.',
-            '"afraid" के बाद हमेशा "of" आता है: afraid of dogs. "afraid from" एक आम ग़लती है।'],
+            '"afraid" के बाद हमेशा "of" आता है: afraid of dogs. "afraid from" एक आम गलती है।'],
           hint: ['Which preposition always goes with "afraid"?',
             '"afraid" के साथ हमेशा कौन-सा preposition आता है?'] },
         { type: 'select_word', test: true, ask: 'Which word is a preposition?', sentence: 'The cat sat under the chair.', answer: 'under',
