@@ -2123,7 +2123,7 @@ var GRAMMAR_GRANDMASTER = {
             "blocks": [
               {
                 "en": "Every sentence has two parts: the subject and the predicate. The subject is the person or thing that the sentence is about.",
-                "hi": "हर वाक्य के दो भाग होते हैं: Subject (कर्ता) और Predicate (विधेय)। Subject वह व्यक्ति या वस्तु है जिसके बारे में वाक्य कुछ कहता है।"
+                "hi": "हर वाक्य के दो भाग होते हैं: Subject (कर्ता या उद्देश्य) और Predicate (विधेय)। Subject वह व्यक्ति या वस्तु है जिसके बारे में वाक्य कुछ कहता है।"
               },
               {
                 "en": "To find the subject, ask \"who?\" or \"what?\" before the verb. Meera sings. Who sings? Meera.",

@@ -13,7 +13,7 @@ export default {
         title: 'The Subject',
         blocks: [
           ['Every sentence has two parts: the subject and the predicate. The subject is the person or thing that the sentence is about.',
-            'हर वाक्य के दो भाग होते हैं: Subject (कर्ता) और Predicate (विधेय)। Subject वह व्यक्ति या वस्तु है जिसके बारे में वाक्य कुछ कहता है।'],
+            'हर वाक्य के दो भाग होते हैं: Subject (कर्ता या उद्देश्य) और Predicate (विधेय)। Subject वह व्यक्ति या वस्तु है जिसके बारे में वाक्य कुछ कहता है।'],
           ['To find the subject, ask "who?" or "what?" before the verb. Meera sings. Who sings? Meera.',
             'कर्ता ढूँढने के लिए क्रिया से पहले "कौन?" या "क्या?" पूछिए। Meera sings. कौन गाती है? Meera.'],
           ['A subject can be one word (Ravi, She) or a group of words (My little brother, The boys in the park).',
