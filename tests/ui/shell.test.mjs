@@ -442,8 +442,9 @@ describe('edition', () => {
       assert.match(logo.getAttribute('src'), /^assets\/logos\/[a-z-]+\.svg$/, card.id);
       if (logos[card.id]) assert.equal(card.querySelector('.card-icon'), null, card.id);
     }
-    assert.deepEqual(Object.keys(logos).sort(), ['goto-accent', 'goto-jam', 'goto-mock', 'goto-pronunciation',
-      'goto-grammar', 'goto-picturespeak', 'goto-reading', 'goto-spelling', 'goto-tense', 'goto-twister', 'goto-vocabulary']);
+    assert.deepEqual(Object.keys(logos).sort(), ['goto-accent', 'goto-grammar', 'goto-jam', 'goto-mock',
+      'goto-picturespeak', 'goto-pronunciation', 'goto-reading', 'goto-spelling', 'goto-tense', 'goto-twister',
+      'goto-vocabulary']);
   });
 });
 
