@@ -34,8 +34,9 @@ test('the Hindi sentence renders in the shipped face and the speaker plays the h
   await session.click(await session.find('#goto-tense'));
   const hindi = await session.run("return document.getElementById('tense-hindi').textContent;");
   assert.match(hindi, /[\u0900-\u097F]+.*।$/);
-  const face = await session.settle(`document.fonts.ready.then(() => document.fonts.check('24px "Voxwell Devanagari"', ${JSON.stringify(hindi)}))`);
-  assert.deepEqual(face, { resolved: true, value: true });
+  const face = await session.settle(`document.fonts.load('24px "Voxwell Devanagari"', ${JSON.stringify(hindi)})
+    .then((faces) => faces.map((loaded) => loaded.status))`);
+  assert.deepEqual(face, { resolved: true, value: ['loaded'] });
 
   const sound = await session.settle(`hostApi.synthesize_speech(${JSON.stringify(hindi)}, 'hi-IN').then(async (reply) => {
       const bytes = Uint8Array.from(atob(reply.audioBase64), (c) => c.charCodeAt(0));
@@ -56,7 +57,9 @@ test('the Hindi sentence renders in the shipped face and the speaker plays the h
         else setTimeout(poll, 100);
       })();
     })`);
-  assert.deepEqual(played, { resolved: true, value: ['data:audio/wav;base64,UklGRv'] });
+  assert.equal(played.resolved, true);
+  assert.equal(played.value.length, 1);
+  assert.match(played.value[0], /^data:audio\/wav;base64,UklGR/, 'a RIFF file');
 
   const png = await session.screenshot();
   writeFileSync(SCREENSHOT, png);

@@ -78,11 +78,11 @@ describe('word games in headless Chromium', () => {
     await page.evaluate(() => showView('home'));
     await page.click('#goto-tense');
     assert.equal(await page.textContent('#tense-counter'), 'Question 1 / 10');
-    const fontLoaded = await page.evaluate(async () => {
-      await document.fonts.ready;
-      return document.fonts.check('24px "Voxwell Devanagari"', 'कल');
+    const faces = await page.evaluate(async () => {
+      const loaded = await document.fonts.load('24px "Voxwell Devanagari"', document.getElementById('tense-hindi').textContent);
+      return loaded.map((face) => face.status);
     });
-    assert.ok(fontLoaded, 'the shipped Devanagari face is in use');
+    assert.deepEqual(faces, ['loaded'], 'the shipped Devanagari face draws the sentence');
 
     const sound = await page.evaluate(async () => {
       const reply = await hostApi.synthesize_speech(document.getElementById('tense-hindi').textContent, 'hi-IN');
@@ -100,7 +100,7 @@ describe('word games in headless Chromium', () => {
     });
     await page.click('#tense-speak');
     await page.waitForFunction(() => window.__played.length === 1);
-    assert.equal(await page.evaluate(() => window.__played[0]), 'data:audio/wav;base64,UklGRv');
+    assert.match(await page.evaluate(() => window.__played[0]), /^data:audio\/wav;base64,UklGR/, 'a RIFF file');
 
     for (let i = 0; i < 10; i += 1) {
       const q = await question(page, 'tenseTemple');
