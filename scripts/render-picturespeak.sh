@@ -25,7 +25,7 @@ for svg in "$src"/scene-[0-9][0-9].svg; do
   n="$(basename "$svg" .svg)"; n="${n#scene-}"
   jpg="$out/img-$n.jpg"
   rsvg-convert --format png --output "$work/$n.png" "$svg"
-  # Quality 85 keeps edges of the flat colours clean at about 100 KB a picture;
+  # Quality 85 keeps the edges of the flat colours clean at about 50 KB a picture;
   # -strip leaves out dates and profiles, so the same drawing gives the same bytes.
   convert "$work/$n.png" -background white -flatten -quality 85 -sampling-factor 4:2:0 -strip "$jpg"
   echo "scene-$n.svg $(sha256sum < "$svg" | cut -d' ' -f1) img-$n.jpg $(sha256sum < "$jpg" | cut -d' ' -f1)" >> "$manifest"

@@ -129,6 +129,11 @@ const BANKS = [
         [q.prompt, q.sentence, q.blankBefore, q.blankAfter, ...(q.options ?? []), ...q.answer,
           ...(q.distractors ?? []), q.explain.en, q.hint.en].filter(Boolean).join(' ')])
     ])
+  },
+  {
+    script: 'data/picturespeak.js',
+    global: 'PICTURESPEAK_QUESTIONS',
+    texts: (data) => data.flatMap((record) => [[`${record.id}`, record.answer], [`${record.id}.scene_name`, record.scene_name]])
   }
 ];
 
