@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchApp } from './app.mjs';
 import { decodePng, luminanceSpread } from './png.mjs';
@@ -23,7 +24,16 @@ after(async () => {
   await app?.close();
 });
 
+async function waitFor(body, what) {
+  const deadline = Date.now() + 30_000;
+  while (!(await session.run(body).catch(() => false))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(250);
+  }
+}
+
 test('the Hindi sentence renders in the shipped face and the speaker plays the host\'s Hindi speech', async () => {
+  await waitFor("return typeof voxwellStartup !== 'undefined' && document.readyState === 'complete';", 'the start page');
   await session.settle('voxwellStartup');
   await session.run(`state.authReady = true;
     state.user = { email: 'learner@example.org' };
@@ -61,6 +71,7 @@ test('the Hindi sentence renders in the shipped face and the speaker plays the h
   assert.equal(played.value.length, 1);
   assert.match(played.value[0], /^data:audio\/wav;base64,UklGR/, 'a RIFF file');
 
+  assert.equal(await session.run('return state.currentView;'), 'tenseTemple');
   const png = await session.screenshot();
   writeFileSync(SCREENSHOT, png);
   assert.ok(luminanceSpread(decodePng(png)) > 40, 'the window shows the game');
