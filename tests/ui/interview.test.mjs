@@ -295,17 +295,61 @@ describe('recording an answer', () => {
     assert.equal(devices.analyses.length, 2);
   });
 
-  test('leaving during an answer abandons it: no analysis, no report later', async () => {
+  test('every way out of a recording asks first; discarding ends the answer unanalysed', async () => {
+    const ways = [['#mode-nav-home-btn', 'home'], ['#mode-nav-back-btn', 'setup'], ['#header-avatar', 'dashboard']];
+    for (const [control, target] of ways) {
+      const { window, clock, devices } = await bootInterview();
+      window.state.mediaStream = fakeStream();
+      await startAnswer(window, clock);
+      await clock.advance(2000);
+      click(window, control);
+      const dialog = window.document.getElementById('discard-answer-dialog');
+      assert.equal(dialog.hidden, false, control);
+      assert.equal(text(window, 'discard-answer-title'), 'Discard this answer?');
+      assert.equal(window.eval('state.currentView'), 'recording', `${control}: nothing happens before the answer`);
+      assert.equal(devices.recorders[0].state, 'recording');
+      assert.ok(window.state.mediaStream.getTracks().every((track) => track.readyState === 'live'), 'the camera is still on');
+      click(window, '#discard-answer-confirm');
+      await clock.settle();
+      assert.equal(window.eval('state.currentView'), target, control);
+      assert.equal(devices.recorders[0].state, 'inactive', control);
+      assert.equal(window.eval('state.pcmContext'), null);
+      await clock.advance(60_000);
+      assert.equal(window.eval('state.currentView'), target);
+      assert.equal(devices.analyses.length, 0, `${control}: a discarded answer is never analysed`);
+    }
+  });
+
+  test('the question works from the keyboard, and keeping the answer lets it run to its end', async () => {
     const { window, clock, devices } = await bootInterview();
     window.state.mediaStream = fakeStream();
+    click(window, '[data-duration="30"]');
     await startAnswer(window, clock);
-    await clock.advance(2000);
-    window.navigateByModeButtons('home');
-    assert.equal(devices.recorders[0].state, 'inactive');
-    assert.equal(window.eval('state.pcmContext'), null);
-    await clock.advance(60_000);
-    assert.equal(window.eval('state.currentView'), 'home');
-    assert.equal(devices.analyses.length, 0);
+    const home = window.document.getElementById('mode-nav-home-btn');
+    home.focus();
+    home.click();
+    const dialog = window.document.getElementById('discard-answer-dialog');
+    const key = (name, extra = {}) => dialog.dispatchEvent(new window.KeyboardEvent('keydown', { key: name, bubbles: true, ...extra }));
+    assert.equal(window.document.activeElement.id, 'discard-answer-keep', 'the safe choice has the focus');
+    key('Tab');
+    assert.equal(window.document.activeElement.id, 'discard-answer-confirm');
+    key('Tab');
+    assert.equal(window.document.activeElement.id, 'discard-answer-keep', 'the focus stays inside the question');
+    key('Tab', { shiftKey: true });
+    assert.equal(window.document.activeElement.id, 'discard-answer-confirm');
+    key('Escape');
+    assert.equal(dialog.hidden, true);
+    assert.equal(window.document.activeElement, home, 'the focus goes back where it was');
+    assert.equal(devices.recorders[0].state, 'recording');
+
+    // Asked again near the end: the answer stops by itself and goes on to be scored.
+    await clock.advance(25_000);
+    home.click();
+    assert.equal(dialog.hidden, false);
+    await clock.advance(5500);
+    assert.equal(window.eval('state.currentView'), 'processing');
+    assert.equal(dialog.hidden, true);
+    assert.equal(devices.analyses.length, 1);
   });
 
   test('Back from the report to the set-up turns the released camera on again', async () => {
@@ -370,5 +414,171 @@ describe('an empty camera recording', () => {
     await clock.advance(31_000);
     assert.deepEqual(devices.alerts, ['Analysis failed: Speech model not ready']);
     assert.equal(window.eval('state.currentView'), 'setup');
+  });
+});
+
+// ---------------------------------------------------------------------------
+// Each answer owns its analysis.
+
+// Analyses that end only when the test says so, in any order.
+function heldAnalyses(devices) {
+  const held = [];
+  devices.analyze = (...args) => new Promise((resolve, reject) => held.push({ args, resolve, reject }));
+  return held;
+}
+
+function reportOf(words, seconds, overall) {
+  return { overall_score: overall, transcription: { word_count: words, duration_seconds: seconds, words_per_minute: 60, transcript: `${words} words.` } };
+}
+
+async function recordFor(window, clock, seconds) {
+  await startAnswer(window, clock);
+  await clock.advance(seconds * 1000);
+  click(window, '#stop-btn');
+  await clock.advance(600);
+  assert.equal(window.eval('state.currentView'), 'processing');
+}
+
+function mockAttempts(window) {
+  return window.loadUserProgress().features.mock_interview?.attempts ?? 0;
+}
+
+// Answer 1 (question 1, Intermediate) is left while it is being scored;
+// answer 2 (question 2, Professional) is recorded next.
+async function leaveFirstAnswerThenRecordSecond() {
+  const booted = await bootInterview();
+  const { window, clock, devices } = booted;
+  window.state.mediaStream = fakeStream();
+  const held = heldAnalyses(devices);
+  await recordFor(window, clock, 9);
+  click(window, '#mode-nav-back-btn');
+  await clock.settle();
+  assert.equal(window.eval('state.currentView'), 'setup');
+  assert.equal(window.document.getElementById('discard-answer-dialog'), null, 'leaving a scored answer asks nothing');
+  const notice = window.document.getElementById('interview-notice');
+  assert.equal(notice.hidden, false);
+  assert.equal(notice.textContent, 'Your answer is still being scored and will appear in your progress.');
+  click(window, '#next-prompt');
+  click(window, '[data-level="professional"]');
+  return { ...booted, held };
+}
+
+describe('each answer owns its analysis', () => {
+  test('a late analysis of a left answer never reaches the next answer\'s screen, and both are counted', async () => {
+    for (const order of [[0, 1], [1, 0]]) {
+      const { window, clock, held } = await leaveFirstAnswerThenRecordSecond();
+      await recordFor(window, clock, 2.5);
+      assert.equal(held.length, 2);
+      assert.deepEqual(held.map((call) => call.args[1]), ['learner', 'professional'], 'each answer is analysed with its own level');
+      const reports = [reportOf(9, 9, 61), reportOf(3, 2.5, 74)];
+      for (const index of order) {
+        held[index].resolve(reports[index]);
+        await clock.advance(600);
+        if (index === 0) {
+          assert.notEqual(text(window, 'transcript-stats'), '9 words · 9 s · 60 words per minute', `order ${order}`);
+        }
+      }
+      assert.equal(window.eval('state.currentView'), 'results', `order ${order}`);
+      assert.equal(text(window, 'transcript-stats'), '3 words · 3 s · 60 words per minute');
+      assert.equal(text(window, 'score-value'), '74');
+      assert.equal(text(window, 'report-question'), 'Describe your educational background and your career goals for the next 5 years.');
+      assert.match(text(window, 'report-meta'), /^Professional level · 45 s answer · /);
+      assert.equal(mockAttempts(window), 2, `order ${order}: both answers are in the progress`);
+      assert.deepEqual([...window.loadUserProgress().features.mock_interview.history].map((entry) => entry.score).sort(), [61, 74]);
+    }
+  });
+
+  test('a late failure of a left answer interrupts nothing: the next recording runs on', async () => {
+    const { window, clock, devices, held } = await leaveFirstAnswerThenRecordSecond();
+    await startAnswer(window, clock);
+    await clock.advance(1000);
+    held[0].reject(new Error('Speech model not ready'));
+    await clock.advance(1000);
+    assert.deepEqual(devices.alerts, []);
+    assert.equal(window.eval('state.currentView'), 'recording');
+    assert.equal(devices.recorders[1].state, 'recording');
+    click(window, '#stop-btn');
+    await clock.advance(600);
+    held[1].resolve(reportOf(4, 2, 66));
+    await clock.advance(600);
+    assert.equal(window.eval('state.currentView'), 'results');
+    assert.equal(mockAttempts(window), 1);
+  });
+
+  test('a left answer that ends after its learner signed out is not counted for the next one', async () => {
+    const { window, clock, held } = await leaveFirstAnswerThenRecordSecond();
+    window.eval("state.user = { email: 'next.learner@example.org' };");
+    held[0].resolve(reportOf(9, 9, 61));
+    await clock.advance(600);
+    assert.equal(mockAttempts(window), 0);
+    assert.equal(window.localStorage.getItem(`voxwell_progress_${LEARNER}`), null);
+  });
+
+  test('the processing screen shows the time it has been working', async () => {
+    const { window, clock, devices } = await bootInterview();
+    window.state.mediaStream = fakeStream();
+    heldAnalyses(devices);
+    await recordFor(window, clock, 3);
+    assert.equal(text(window, 'processing-elapsed'), 'Working for 00:00');
+    await clock.advance(72_000);
+    assert.equal(text(window, 'processing-elapsed'), 'Working for 01:12');
+    assert.ok(window.document.querySelector('#processing-steps li').classList.contains('active'));
+  });
+});
+
+describe('one way of showing a score', () => {
+  test('rows take their skill level\'s colour and read as percentages; the report says which answer it is', async () => {
+    const { window } = await bootInterview();
+    window.displayResults({
+      overall_score: 44,
+      scores: { fluency: 65, vocal_stability: 74, clarity_structure: 84.6, engagement: 85 },
+      visual_analysis: { attention_score: 44, stability_score: 49.6, posture_score: 70, gesture_score: 90 },
+    }, { answer: { question: 'What is your view on remote work vs office work?', category: 'Opinion', level: 'newbie', duration: 90,
+      at: new Date(2026, 2, 5, 14, 7) } });
+    const level = (id) => window.document.getElementById(id).closest('.report-row').dataset.level;
+    assert.deepEqual(['fluency-score', 'vocal-score', 'clarity-score', 'engage-score'].map(level),
+      ['developing', 'proficient', 'advanced', 'advanced'], 'a shown 85 is Advanced, as on the dashboard');
+    assert.deepEqual(['attention-val', 'stability-val', 'posture-val', 'gesture-val'].map(level),
+      ['start', 'developing', 'proficient', 'advanced']);
+    assert.equal(window.document.getElementById('score-title').dataset.band, 'start');
+    assert.equal(text(window, 'report-category'), 'Opinion');
+    assert.equal(text(window, 'report-question'), 'What is your view on remote work vs office work?');
+    assert.equal(text(window, 'report-meta'), 'Learner level · 1.5 min answer · 5 Mar 2026, 2:07 pm');
+  });
+
+  test('figures the analysis also writes are shown rounded on every tab', async () => {
+    const { window } = await bootInterview();
+    const insight = (metric_name, value_display) => ({ metric_name, status: 'Good', status_color: 'success', value_display, feedback: '' });
+    window.displayResults({
+      overall_score: 70,
+      relevance_score: 18.6,
+      visual_analysis: { attention_score: 90.8, stability_score: 80, posture_score: 80, gesture_score: 20 },
+      transcription: { word_count: 75, duration_seconds: 30, words_per_minute: 149.6, transcript: 'Hello.' },
+      detailed_report: { metric_insights: [insight('Eye Contact', '90%'), insight('Relevance', '18/100'),
+        insight('Speaking Pace', '149 WPM'), insight('Pitch Variety', 'Dynamic')] },
+    });
+    const values = [...window.document.querySelectorAll('#metrics-grid .metric-card-value')].map((node) => node.textContent);
+    assert.deepEqual(values, ['91%', '19%', '150 WPM', 'Dynamic']);
+    assert.equal(text(window, 'attention-val'), '91%');
+    assert.equal(text(window, 'transcript-stats'), '75 words · 30 s · 150 words per minute');
+  });
+
+  test('an answer in which no face was seen says so beside its zeros; the analysis\'s own texts stay', async () => {
+    const { window } = await bootInterview();
+    const zeros = { attention_score: 0, stability_score: 0, posture_score: 0, gesture_score: 0 };
+    const cases = [
+      [zeros, "We couldn't see your face during this answer; check the camera and light."],
+      [{ ...zeros, gesture_score: 12 }, ''],
+      [{ ...zeros, stability_score: null }, ''],
+      [{ attention_score: 80, stability_score: 90, posture_score: 75, gesture_score: 10 }, ''],
+    ];
+    for (const [visual, note] of cases) {
+      window.displayResults({ overall_score: 40, visual_analysis: visual, improvements: ['Visual attention was low (0%). Practice maintaining a steady gaze.'] });
+      const element = window.document.getElementById('presence-note');
+      assert.equal(element.hidden ? '' : element.textContent, note, JSON.stringify(visual));
+      assert.deepEqual(listItems(window, 'improvements-list'), ['Visual attention was low (0%). Practice maintaining a steady gaze.']);
+    }
+    window.displayResults({ overall_score: 40, visual_analysis: zeros });
+    assert.deepEqual(['attention-val', 'stability-val', 'posture-val', 'gesture-val'].map((id) => text(window, id)), ['0%', '0%', '0%', '0%']);
   });
 });

@@ -1,6 +1,9 @@
 // The mock interview report: reads a speaking report leniently (any field may
 // be missing, of the wrong type, or null for a number that was not finite)
 // and fills the results view, then records the attempt.
+//
+// Every score here is drawn as on the dashboard: a whole number rounded half
+// up, with "%", in the colour of its skill level.
 
 var SCORE_RING_LENGTH = 339.3;
 
@@ -25,8 +28,10 @@ var REPORT_TABS = ['overview', 'detailed', 'plan', 'transcript'];
 var NO_VALUE_MARK = '—';
 var PRESENCE_NOTES = {
   unavailable: 'On-camera presence could not be measured on this device: its camera recording came out empty, so this report is based on your voice alone.',
-  notMeasured: 'On-camera presence was not measured for this answer.'
+  notMeasured: 'On-camera presence was not measured for this answer.',
+  noFace: "We couldn't see your face during this answer; check the camera and light."
 };
+var REPORT_DATE_LOCALE = 'en-IN';
 
 // ---- lenient reading ----
 
@@ -80,16 +85,23 @@ function paintRow(row, raw, suffix) {
   if (raw === null) {
     if (valueElement) valueElement.textContent = NO_VALUE_MARK;
     if (bar) bar.style.width = '0%';
-    if (holder) holder.removeAttribute('data-band');
+    if (holder) {
+      holder.removeAttribute('data-band');
+      holder.removeAttribute('data-level');
+    }
     return;
   }
   var value = clampPercent(reportNumber(raw));
   var shown = Math.round(value);
   if (valueElement) valueElement.textContent = shown + suffix;
   if (bar) bar.style.width = value + '%';
-  // A row's band follows the number the learner reads (69.6 shows 70: high);
-  // only the overall skill level works from the unrounded score.
-  if (holder) holder.setAttribute('data-band', scoreBand(shown));
+  // A row's band and colour follow the number the learner reads (69.6 shows
+  // 70: high, Proficient); only the overall skill level works from the
+  // unrounded score.
+  if (holder) {
+    holder.setAttribute('data-band', scoreBand(shown));
+    holder.setAttribute('data-level', skillLevel(shown).key);
+  }
 }
 
 function paintScoreRing(score) {
@@ -107,6 +119,20 @@ function paintScoreRing(score) {
   }
 }
 
+// The tracker scores an answer in which it never found a face as all zeros.
+// With a face in even one frame, steadiness and gestures cannot both be 0
+// (no movement gives steadiness 100; enough movement for steadiness 0 gives
+// gestures above 80), so four exact zeros mean no face was seen.
+function noFaceSeen(visual) {
+  return PRESENCE_ROWS.every(function (row) { return visual[row.field] === 0; });
+}
+
+function presenceNoteText(visual, presenceUnavailable) {
+  if (presenceUnavailable) return PRESENCE_NOTES.unavailable;
+  if (!isJsonRecord(visual)) return PRESENCE_NOTES.notMeasured;
+  return noFaceSeen(visual) ? PRESENCE_NOTES.noFace : '';
+}
+
 function paintPresence(report, presenceUnavailable) {
   var visual = presenceUnavailable ? null : report.visual_analysis;
   var measured = isJsonRecord(visual);
@@ -115,7 +141,7 @@ function paintPresence(report, presenceUnavailable) {
   });
   var note = byId('presence-note');
   if (!note) return;
-  var text = presenceUnavailable ? PRESENCE_NOTES.unavailable : (measured ? '' : PRESENCE_NOTES.notMeasured);
+  var text = presenceNoteText(visual, presenceUnavailable);
   note.textContent = text;
   note.hidden = !text;
 }
@@ -136,24 +162,41 @@ function emptyNoteMarkup(text) {
   return '<p class="report-empty">' + escapeHtml(text) + '</p>';
 }
 
-function metricCardMarkup(insight) {
+// The analysis writes three of its measurements cut to whole numbers (90.8
+// as "90%", relevance as "/100"); the report writes each again from the
+// report's own figure, rounded and with the units used everywhere else, so
+// the same figure reads the same on every tab.
+var INSIGHT_FIGURES = {
+  'Eye Contact': { read: function (report) { return reportRecord(report.visual_analysis).attention_score; }, unit: '%', percent: true },
+  'Relevance': { read: function (report) { return report.relevance_score; }, unit: '%', percent: true },
+  'Speaking Pace': { read: function (report) { return reportRecord(report.transcription).words_per_minute; }, unit: ' WPM' }
+};
+
+function insightValueText(insight, report) {
+  var figure = Object.prototype.hasOwnProperty.call(INSIGHT_FIGURES, insight.metric_name) ? INSIGHT_FIGURES[insight.metric_name] : null;
+  var raw = figure ? figure.read(report) : null;
+  if (typeof raw !== 'number' || !Number.isFinite(raw)) return reportText(insight.value_display);
+  return Math.round(figure.percent ? clampPercent(raw) : Math.max(0, raw)) + figure.unit;
+}
+
+function metricCardMarkup(insight, report) {
   var label = reportText(insight.metric_name) || reportText(insight.category);
   return '<article class="metric-card">' +
     '<div class="metric-card-head">' +
       '<h3 class="metric-card-name">' + escapeHtml(label) + '</h3>' +
       pillMarkup(reportText(insight.status), toneFor(STATUS_TONES, insight.status_color)) +
     '</div>' +
-    '<p class="metric-card-value">' + escapeHtml(reportText(insight.value_display)) + '</p>' +
+    '<p class="metric-card-value">' + escapeHtml(insightValueText(insight, report)) + '</p>' +
     '<p class="metric-card-feedback">' + escapeHtml(reportText(insight.feedback)) + '</p>' +
   '</article>';
 }
 
-function paintMetricInsights(details) {
+function paintMetricInsights(details, report) {
   var grid = byId('metrics-grid');
   if (!grid) return;
   var insights = reportList(details.metric_insights).filter(isJsonRecord);
   grid.innerHTML = insights.length > 0
-    ? insights.map(metricCardMarkup).join('')
+    ? insights.map(function (insight) { return metricCardMarkup(insight, report); }).join('')
     : emptyNoteMarkup('No detailed measurements for this answer.');
 }
 
@@ -231,14 +274,49 @@ function bindReportTabs() {
   });
 }
 
+// ---- the header: which answer this is ----
+
+// An uploaded video is described by the choices on the set-up screen.
+function setupReportContext() {
+  var prompt = currentPrompt();
+  return { question: prompt.question, category: prompt.category, level: state.level, duration: state.duration, at: new Date() };
+}
+
+function answerLengthLabel(seconds) {
+  var length = ANSWER_LENGTHS.find(function (entry) { return entry.seconds === Number(seconds); });
+  return length ? length.label : formatClock(seconds);
+}
+
+function reportDateText(at) {
+  var moment = at instanceof Date ? at : new Date(at);
+  if (!Number.isFinite(moment.getTime())) return '';
+  return moment.toLocaleDateString(REPORT_DATE_LOCALE, { day: 'numeric', month: 'short', year: 'numeric' }) + ', ' +
+    moment.toLocaleTimeString(REPORT_DATE_LOCALE, { hour: 'numeric', minute: '2-digit' });
+}
+
+function paintReportContext(context) {
+  var level = levelByKey(context.level);
+  setText('report-category', context.category || '');
+  setText('report-question', context.question || '');
+  var facts = [level ? level.label + ' level' : '', answerLengthLabel(context.duration) + ' answer', reportDateText(context.at)];
+  setText('report-meta', facts.filter(Boolean).join(' · '));
+}
+
 // ---- the report ----
 
+function interviewOverallScore(report) {
+  return clampPercent(reportNumber(reportRecord(report).overall_score));
+}
+
 // `options.presenceUnavailable` marks an answer analysed from its sound alone
-// because the camera recording was unusable.
+// because the camera recording was unusable; `options.answer` says which
+// answer the report belongs to (question, level, length, time).
 function displayResults(report, options) {
   var data = reportRecord(report);
-  var presenceUnavailable = Boolean(options && options.presenceUnavailable);
-  var overall = clampPercent(reportNumber(data.overall_score));
+  var settings = options || {};
+  var presenceUnavailable = Boolean(settings.presenceUnavailable);
+  var overall = interviewOverallScore(data);
+  paintReportContext(settings.answer || setupReportContext());
   paintScoreRing(overall);
 
   var scores = reportRecord(data.scores);
@@ -250,7 +328,7 @@ function displayResults(report, options) {
 
   var details = reportRecord(data.detailed_report);
   setText('executive-summary-text', reportText(details.executive_summary) || 'Your report is ready.');
-  paintMetricInsights(details);
+  paintMetricInsights(details, data);
   setText('key-takeaway-text', reportText(details.key_takeaway) || 'Keep practising to build consistency.');
   paintActionPlan(details);
   paintTranscript(data);

@@ -1,6 +1,7 @@
 // The mock interview session: choosing a question, level and answer length,
-// the countdown, the camera recording with its automatic stop, and the
-// analysis that turns the answer into a report (drawn by interview-report.js).
+// the countdown, and the camera recording with its automatic stop. The
+// analysis of a recorded answer is interview-analysis.js; the report,
+// interview-report.js; leaving a running answer, interview-leaving.js.
 //
 // The camera stream itself belongs to capture.js (initCamera / stopCamera);
 // this file only records from it while an answer is running.
@@ -50,7 +51,9 @@ var NO_CAMERA_MESSAGE = 'The camera and microphone are not on yet. Allow access 
 
 // The answer being counted down or recorded. Every timer keeps a reference to
 // the answer that started it and does nothing once another answer (or none)
-// is current, so a stale timer can never stop a later answer.
+// is current, so a stale timer can never stop a later answer. The answer
+// also keeps what it was given (question, level, length, learner), so its
+// analysis and report never read choices made after it.
 var interviewAnswer = null;
 
 function formatClock(totalSeconds) {
@@ -138,13 +141,29 @@ function prepareRecordingView() {
   setStopButtonEnabled(false);
 }
 
+function newInterviewAnswer() {
+  var prompt = currentPrompt();
+  return {
+    recording: false,
+    countdownTimer: null,
+    autoStopTimer: null,
+    recorder: null,
+    question: prompt.question,
+    category: prompt.category,
+    level: state.level,
+    duration: state.duration,
+    learnerId: learnerStorageId(''),
+    startedAt: null
+  };
+}
+
 function startCountdown() {
   if (!sessionStreamIsLive(state.mediaStream)) {
     setStartStatus(NO_CAMERA_MESSAGE);
     return;
   }
   setStartStatus('');
-  var answer = { recording: false, countdownTimer: null, autoStopTimer: null, recorder: null };
+  var answer = newInterviewAnswer();
   interviewAnswer = answer;
   showView('recording');
   prepareRecordingView();
@@ -208,12 +227,13 @@ function startRecording() {
     }
   }
   answer.recording = true;
+  answer.startedAt = new Date();
   setStopButtonEnabled(true);
   updateTimer();
   state.timerInterval = setInterval(updateTimer, 1000);
   answer.autoStopTimer = setTimeout(function () {
     if (isCurrentAnswer(answer) && answer.recording) stopRecording();
-  }, state.duration * 1000);
+  }, answer.duration * 1000);
 }
 
 function updateTimer() {
@@ -278,81 +298,6 @@ async function stopRecording() {
   showView('processing');
   await processRecording();
 }
-
-// ---- analysis ----
-
-// The camera recording is preferred; when the engine wrote no usable video
-// (WebKitGTK without WebM support writes empty files), the raw side capture
-// of the microphone is analysed instead, and the report says that on-camera
-// presence could not be measured.
-function chooseInterviewCapture(videoBlob, sideCaptureWav) {
-  var choice = chooseCaptureForAnalysis(videoBlob, sideCaptureWav);
-  return { blob: choice.blob, size: choice.size, audioOnly: Boolean(choice.blob) && choice.blob !== videoBlob };
-}
-
-function returnToSetupWithAlert(message) {
-  alert('Analysis failed: ' + message);
-  showView('setup');
-}
-
-async function analyseInterviewCapture(blob, options) {
-  if (typeof hostApi === 'undefined' || !hostApi) throw new Error('Analysis service is not available.');
-  var base64 = await blobToBase64(blob);
-  var report = await hostApi.analyze(base64, state.level, state.duration, currentPrompt().question);
-  markSessionProcessingSteps('complete');
-  await sleep(REPORT_REVEAL_DELAY_MS);
-  if (state.currentView !== 'processing') return;
-  displayResults(report, options);
-}
-
-async function processRecording() {
-  markSessionProcessingSteps('start');
-  var answer = interviewAnswer;
-  var videoBlob = joinRecordedPieces(state.videoChunks, state.videoMimeType, 'video/webm');
-  var sideCapture = stopPcmFallbackCapture(state, true);
-  state.videoChunks = [];
-  if (isCurrentAnswer(answer)) interviewAnswer = null;
-  var capture = chooseInterviewCapture(videoBlob, sideCapture);
-  if (!capture.blob) {
-    returnToSetupWithAlert(buildCaptureIssueMessage(INTERVIEW_MODULE_LABEL, capture.size));
-    return;
-  }
-  try {
-    await analyseInterviewCapture(capture.blob, { presenceUnavailable: capture.audioOnly });
-  } catch (error) {
-    console.error('Analysis error:', error);
-    returnToSetupWithAlert((error && error.message) || String(error));
-  }
-}
-
-// ---- leaving and returning ----
-
-var SESSION_INNER_VIEWS = ['recording', 'processing', 'results'];
-
-// Leaving the recording screen any other way than by stopping (the mode
-// navigation, for one) ends the answer unanalysed.
-function abandonAnswerLeftBehind() {
-  if (interviewAnswer && interviewAnswer.recording && state.currentView !== 'recording') {
-    abandonAnswer(interviewAnswer);
-  }
-}
-
-// The mode navigation releases the camera whenever a session screen is left,
-// Back from the report to the set-up included; the set-up needs it running,
-// so it is started again there. Entering from home starts it on its own.
-function restartCameraOnReturnToSetup(previousView) {
-  if (state.currentView !== 'setup' || SESSION_INNER_VIEWS.indexOf(previousView) === -1) return;
-  if (!sessionStreamIsLive(state.mediaStream)) initCamera();
-}
-
-var showViewBeforeInterview = showView;
-showView = function (viewName) {
-  var previousView = state.currentView;
-  var result = showViewBeforeInterview.apply(this, arguments);
-  abandonAnswerLeftBehind();
-  restartCameraOnReturnToSetup(previousView);
-  return result;
-};
 
 // ---- wiring ----
 
