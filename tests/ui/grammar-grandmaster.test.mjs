@@ -234,7 +234,7 @@ describe('opening and the journey locks', () => {
 });
 
 describe('the syllabus score', () => {
-  test('13 of 15 in a first practice records 3 (87 over 27 units); a worse redo lowers topic and score', async () => {
+  test('13 of 15 in a first practice records 3 (87 over 27 units); a redo replaces the topic\'s result, a worse one lowers the score', async () => {
     const { window } = await bootGrammar();
     openLesson(window, 'A', 'Noun & Pronoun');
     button(window, 'Start practice →').click();
@@ -246,15 +246,21 @@ describe('the syllabus score', () => {
     assert.deepEqual(storedJourney(window).sections.A.topics.noun_pronoun, { done: true, correct: 13, total: 15 });
     assert.equal(storedProgress(window).features.grammar_grandmaster.last_score, 3);
 
-    button(window, 'Continue →').click();
-    topicTile(window, 'Noun & Pronoun').click();
-    button(window, 'Start practice →').click();
-    assert.equal(chip(window), '0');
-    play(window, firstN(4));
+    const redo = (right) => {
+      button(window, 'Continue →').click();
+      topicTile(window, 'Noun & Pronoun').click();
+      button(window, 'Start practice →').click();
+      assert.equal(chip(window), '0');
+      play(window, firstN(right));
+    };
+    redo(15);
+    // 100 over 27 units: 3.7 rounds to 4.
+    assert.equal(storedProgress(window).features.grammar_grandmaster.last_score, 4);
+    redo(4);
     assert.deepEqual(storedJourney(window).sections.A.topics.noun_pronoun, { done: true, correct: 4, total: 15 });
     const feature = storedProgress(window).features.grammar_grandmaster;
     // 27% over 27 units rounds to 1; recorded as an absolute value, the average follows it.
-    assert.deepEqual([feature.last_score, feature.attempts, feature.total_score / feature.attempts], [1, 2, 1]);
+    assert.deepEqual([feature.last_score, feature.attempts, feature.total_score / feature.attempts], [1, 3, 1]);
   });
 
   test('without a content record the dashboard counts nothing and shows no card', async () => {
@@ -385,6 +391,8 @@ describe('question types in practice', () => {
       assert.equal(feedbackText(window), expected.right ? `Correct! ${explanation}` : `Not quite. Answer: ${expected.answerShown}. ${explanation}`);
       assert.equal(chip(window), expected.right ? '10' : '0');
       assert.equal($(window, '#gm-next').textContent, 'Finish ★');
+      // Keyboard play goes on from the Next button.
+      assert.equal(window.document.activeElement.id, 'gm-next');
       // Grading again once answered changes nothing.
       window.grade(true);
       assert.deepEqual(plain(window.gmState.active.perTopic), { noun_pronoun: { correct: expected.right ? 1 : 0, total: 1 } });

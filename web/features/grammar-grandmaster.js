@@ -20,10 +20,6 @@ var GM_SECTION_ID = 'grammar-view';
 
 // ---- page skeleton and top bar ----
 
-function gmById(id) {
-  return document.getElementById(id);
-}
-
 function gmNode(tag, className, text) {
   var node = document.createElement(tag);
   if (className) node.className = className;
@@ -39,8 +35,8 @@ function gmButton(className, text, onClick) {
 }
 
 function buildGrammarSkeleton() {
-  var view = gmById(GM_SECTION_ID);
-  if (!view || gmById('gm-body')) return;
+  var view = byId(GM_SECTION_ID);
+  if (!view || byId('gm-body')) return;
   var bar = gmNode('div', 'wg-topbar gm-topbar');
   var back = gmButton('wg-back', '←', grammarBack);
   back.id = 'gm-back';
@@ -59,7 +55,7 @@ function buildGrammarSkeleton() {
   var langs = gmNode('div', 'gm-lang');
   langs.setAttribute('role', 'group');
   langs.setAttribute('aria-label', 'Help language');
-  langs.append(langButton('en', 'English'), langButton('hi', 'हिंदी'));
+  langs.append(gmLangButton('en', 'English'), gmLangButton('hi', 'हिंदी'));
   var chip = gmNode('div', 'wg-score-chip gm-score-chip');
   chip.title = 'Score this session';
   var star = gmNode('span', 'gm-score-star', '★');
@@ -78,36 +74,36 @@ function buildGrammarSkeleton() {
   view.replaceChildren(page);
 }
 
-function langButton(lang, label) {
+function gmLangButton(lang, label) {
   var button = gmButton('wg-btn gm-lang-btn', label, function () { setLang(lang); });
   button.id = 'gm-lang-' + lang;
   button.lang = lang;
   return button;
 }
 
-function paintTopbar(title, subtitle) {
-  var heading = gmById('gm-title');
+function gmPaintTopbar(title, subtitle) {
+  var heading = byId('gm-title');
   if (heading) heading.textContent = title;
-  var sub = gmById('gm-subtitle');
+  var sub = byId('gm-subtitle');
   if (sub) sub.textContent = subtitle;
 }
 
-function paintScore(score) {
-  var value = gmById('gm-score-val');
+function gmPaintScore(score) {
+  var value = byId('gm-score-val');
   if (value) value.textContent = String(score);
 }
 
-function paintLangButtons() {
+function gmPaintLangButtons() {
   ['en', 'hi'].forEach(function (lang) {
-    var button = gmById('gm-lang-' + lang);
+    var button = byId('gm-lang-' + lang);
     if (!button) return;
     button.classList.toggle('active', gmState.lang === lang);
     button.setAttribute('aria-pressed', String(gmState.lang === lang));
   });
 }
 
-function paintAvatar() {
-  var avatar = gmById('gm-avatar');
+function gmPaintAvatar() {
+  var avatar = byId('gm-avatar');
   if (avatar) avatar.textContent = WordGames.userInitials(WordGames.userName());
 }
 
@@ -115,11 +111,11 @@ function paintAvatar() {
 // keyboard and screen-reader users start at the top of the new screen.
 function grammarScreen(screen, title, subtitle, keepFocus) {
   gmState.screen = screen;
-  paintTopbar(title, subtitle);
-  var body = gmById('gm-body');
+  gmPaintTopbar(title, subtitle);
+  var body = byId('gm-body');
   if (body) body.replaceChildren();
   if (!keepFocus) {
-    var heading = gmById('gm-title');
+    var heading = byId('gm-title');
     if (heading && typeof heading.focus === 'function') heading.focus();
   }
   return body || gmNode('div');
@@ -142,8 +138,8 @@ function openGrammar() {
   buildGrammarSkeleton();
   gmState.prog = loadProg();
   gmState.lang = gmState.prog.lang;
-  paintLangButtons();
-  paintAvatar();
+  gmPaintLangButtons();
+  gmPaintAvatar();
   grammarGo(GM_VIEW);
   showDashboard();
 }
@@ -164,7 +160,7 @@ function grammarBack() {
 // a question keeps its answer through the redraw.
 function setLang(lang) {
   gmState.lang = lang === 'hi' ? 'hi' : 'en';
-  paintLangButtons();
+  gmPaintLangButtons();
   if (gmState.prog) saveProg(gmState.prog);
   var screen = gmState.screen;
   if (screen.name === 'dashboard') showDashboard(true);

@@ -50,55 +50,55 @@ function gmStorageKey() {
   return GM_STORAGE_PREFIX + String((learner && (learner.email || learner.login_uid)) || 'guest');
 }
 
-function defaultTopicProgress() {
+function gmDefaultTopicProgress() {
   return { done: false, correct: 0, total: 0 };
 }
 
-function defaultSectionProgress(section, first) {
+function gmDefaultSectionProgress(section, first) {
   var topics = {};
-  gmTopics(section).forEach(function (topic) { topics[topic.id] = defaultTopicProgress(); });
+  gmTopics(section).forEach(function (topic) { topics[topic.id] = gmDefaultTopicProgress(); });
   return { unlocked: first, passed: false, bestTest: 0, topics: topics, weak: [] };
 }
 
 function defaultProg() {
   var sections = {};
-  gmSections().forEach(function (section, index) { sections[section.id] = defaultSectionProgress(section, index === 0); });
+  gmSections().forEach(function (section, index) { sections[section.id] = gmDefaultSectionProgress(section, index === 0); });
   return { updatedAt: '', lang: 'en', sections: sections };
 }
 
-function isPlainRecord(value) {
+function gmIsPlainRecord(value) {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-function wholeCount(value) {
+function gmWholeCount(value) {
   var number = Number(value);
   return Number.isFinite(number) && number > 0 ? Math.floor(number) : 0;
 }
 
 // A stored topic or section keeps what it has; only malformed or missing
 // fields fall back, so one bad field never wipes a learner's journey.
-function completeTopic(stored) {
-  if (!isPlainRecord(stored)) return defaultTopicProgress();
-  return { done: stored.done === true, correct: wholeCount(stored.correct), total: wholeCount(stored.total) };
+function gmCompleteTopic(stored) {
+  if (!gmIsPlainRecord(stored)) return gmDefaultTopicProgress();
+  return { done: stored.done === true, correct: gmWholeCount(stored.correct), total: gmWholeCount(stored.total) };
 }
 
-function completeSection(stored, section) {
+function gmCompleteSection(stored, section) {
   var topics = {};
-  var storedTopics = isPlainRecord(stored.topics) ? stored.topics : {};
-  Object.keys(storedTopics).forEach(function (tid) { topics[tid] = completeTopic(storedTopics[tid]); });
+  var storedTopics = gmIsPlainRecord(stored.topics) ? stored.topics : {};
+  Object.keys(storedTopics).forEach(function (tid) { topics[tid] = gmCompleteTopic(storedTopics[tid]); });
   gmTopics(section).forEach(function (topic) {
-    if (!topics[topic.id]) topics[topic.id] = defaultTopicProgress();
+    if (!topics[topic.id]) topics[topic.id] = gmDefaultTopicProgress();
   });
   return {
     unlocked: stored.unlocked === true,
     passed: stored.passed === true,
-    bestTest: wholeCount(stored.bestTest),
+    bestTest: gmWholeCount(stored.bestTest),
     topics: topics,
     weak: Array.isArray(stored.weak) ? stored.weak.filter(function (tid) { return typeof tid === 'string'; }) : []
   };
 }
 
-function readStoredProg() {
+function gmReadStoredProg() {
   try {
     var text = window.localStorage.getItem(gmStorageKey());
     return text ? JSON.parse(text) : null;
@@ -108,11 +108,11 @@ function readStoredProg() {
 }
 
 function loadProg() {
-  var stored = readStoredProg();
+  var stored = gmReadStoredProg();
   var prog = defaultProg();
-  if (isPlainRecord(stored) && isPlainRecord(stored.sections) && Object.keys(stored.sections).length) {
+  if (gmIsPlainRecord(stored) && gmIsPlainRecord(stored.sections) && Object.keys(stored.sections).length) {
     Object.keys(stored.sections).forEach(function (sid) {
-      if (isPlainRecord(stored.sections[sid])) prog.sections[sid] = completeSection(stored.sections[sid], gmSection(sid));
+      if (gmIsPlainRecord(stored.sections[sid])) prog.sections[sid] = gmCompleteSection(stored.sections[sid], gmSection(sid));
     });
     prog.updatedAt = typeof stored.updatedAt === 'string' ? stored.updatedAt : '';
     prog.lang = stored.lang === 'hi' ? 'hi' : 'en';
@@ -143,7 +143,7 @@ function recomputeUnlocks(prog) {
   return prog;
 }
 
-function cappedPercent(part, whole) {
+function gmCappedPercent(part, whole) {
   return Math.min(100, Math.round(part / whole * 100));
 }
 
@@ -153,16 +153,16 @@ function syllabusScore(prog) {
   var units = 0;
   var sum = 0;
   gmSections().forEach(function (section) {
-    var progress = prog.sections[section.id] || defaultSectionProgress(section, false);
+    var progress = prog.sections[section.id] || gmDefaultSectionProgress(section, false);
     gmTopics(section).forEach(function (topic) {
       units += 1;
       var result = progress.topics[topic.id];
-      if (result && result.done && result.total > 0) sum += cappedPercent(result.correct, result.total);
+      if (result && result.done && result.total > 0) sum += gmCappedPercent(result.correct, result.total);
     });
     var testSize = gmTestQuestions(section).length;
     if (testSize > 0) {
       units += 1;
-      if (progress.bestTest > 0) sum += cappedPercent(progress.bestTest, testSize);
+      if (progress.bestTest > 0) sum += gmCappedPercent(progress.bestTest, testSize);
     }
   });
   return units ? Math.round(sum / units) : 0;
@@ -178,19 +178,19 @@ function recordSyllabusScore(prog) {
 
 // ---- questions of a section ----
 
-function topicsDone(section, progress) {
+function gmTopicsDone(section, progress) {
   return gmTopics(section).filter(function (topic) {
     var result = progress.topics[topic.id];
     return Boolean(result && result.done);
   }).length;
 }
 
-function allTopicsDone(section, progress) {
-  return topicsDone(section, progress) === gmTopics(section).length;
+function gmAllTopicsDone(section, progress) {
+  return gmTopicsDone(section, progress) === gmTopics(section).length;
 }
 
 // The first topic is always open; each later one opens when the one before it is done.
-function isTopicOpen(section, progress, index) {
+function gmIsTopicOpen(section, progress, index) {
   if (index === 0) return true;
   var before = gmTopics(section)[index - 1];
   return Boolean(before && progress.topics[before.id] && progress.topics[before.id].done);
@@ -198,7 +198,7 @@ function isTopicOpen(section, progress, index) {
 
 // Topics of this section the learner got mostly wrong in a test, weakest
 // first; a topic met once, or a mixed question, says too little to list.
-function weakTopics(section, perTopic) {
+function gmWeakTopics(section, perTopic) {
   return gmTopics(section).map(function (topic) {
     var tally = perTopic[topic.id];
     return tally ? { id: topic.id, name: topic.name, accuracy: tally.correct / tally.total, total: tally.total } : null;

@@ -7,47 +7,47 @@
 function startPractice(sid, tid) {
   var topic = gmTopic(gmSection(sid), tid);
   if (!topic) return;
-  beginRun({ mode: 'practice', sid: sid, tid: tid, qs: WordGames.shuffle(gmPracticeQuestions(topic)) });
+  gmBeginRun({ mode: 'practice', sid: sid, tid: tid, qs: WordGames.shuffle(gmPracticeQuestions(topic)) });
 }
 
 function startTest(sid) {
   var section = gmSection(sid);
   if (!section) return;
-  beginRun({ mode: 'test', sid: sid, tid: null, qs: WordGames.shuffle(gmTestQuestions(section)) });
+  gmBeginRun({ mode: 'test', sid: sid, tid: null, qs: WordGames.shuffle(gmTestQuestions(section)) });
 }
 
-function beginRun(run) {
+function gmBeginRun(run) {
   gmState.active = Object.assign(run, { idx: 0, correct: 0, score: 0, perTopic: {}, answered: false, current: null });
-  paintScore(0);
+  gmPaintScore(0);
   if (run.qs.length) showQuestion();
-  else finishRun();
+  else gmFinishRun();
 }
 
-function finishRun() {
+function gmFinishRun() {
   if (gmState.active.mode === 'practice') finishPractice();
   else finishTest();
 }
 
-function nextQuestion() {
+function gmNextQuestion() {
   var active = gmState.active;
   if (!active || !active.answered) return;
   active.idx += 1;
   active.answered = false;
   active.current = null;
   if (active.idx < active.qs.length) showQuestion();
-  else finishRun();
+  else gmFinishRun();
 }
 
 // What the learner did on the question on screen: the options' shuffled
 // order, the word tiles, the choice and whether it was right.
-function questionView(question) {
+function gmQuestionView(question) {
   var view = { chosen: null, right: false, order: [], tiles: null };
   if (Array.isArray(question.options)) view.order = WordGames.shuffle(question.options);
   if (question.type === 'build_order') view.tiles = WordGames.createTileState(question.tokens || [], question.distractors || []);
   return view;
 }
 
-function questionTitle(active) {
+function gmQuestionTitle(active) {
   if (active.mode === 'test') return 'Section ' + active.sid + ' — Final Test';
   var topic = gmTopic(gmSection(active.sid), active.tid);
   return (gmLesson(topic).title || (topic && topic.name) || '') + ' — Practice';
@@ -57,10 +57,10 @@ function showQuestion(keepFocus) {
   var active = gmState.active;
   if (!active) return;
   var question = active.qs[active.idx];
-  if (!active.current) active.current = questionView(question);
+  if (!active.current) active.current = gmQuestionView(question);
   var number = active.idx + 1;
   var count = active.qs.length;
-  var body = grammarScreen({ name: 'question', sid: active.sid, tid: active.tid }, questionTitle(active),
+  var body = grammarScreen({ name: 'question', sid: active.sid, tid: active.tid }, gmQuestionTitle(active),
     'Question ' + number + ' / ' + count, keepFocus);
   var row = gmNode('div', 'gm-question-row');
   var bar = gmNode('div', 'wg-progress gm-progress');
@@ -77,42 +77,42 @@ function showQuestion(keepFocus) {
   feedback.id = 'gm-feedback';
   feedback.hidden = true;
   feedback.setAttribute('role', 'status');
-  var next = gmButton('wg-btn wg-btn-primary gm-next', 'Next →', nextQuestion);
+  var next = gmButton('wg-btn wg-btn-primary gm-next', 'Next →', gmNextQuestion);
   next.id = 'gm-next';
   next.hidden = true;
   card.append(feedback, next);
   body.append(row, card);
-  (QUESTION_BODIES[question.type] || drawOptions)(answerArea, question, active.current);
-  if (active.answered) showVerdict(question, active.current.right);
+  (GM_QUESTION_BODIES[question.type] || gmDrawOptions)(answerArea, question, active.current);
+  if (active.answered) gmShowVerdict(question, active.current.right);
 }
 
 // ---- the five question types ----
 
-var QUESTION_BODIES = {
-  select_word: drawSelectWord,
+var GM_QUESTION_BODIES = {
+  select_word: gmDrawSelectWord,
   identify: function (area, question, view) {
-    area.append(highlightedSentence(question.sentence || '', question.highlight));
-    drawOptions(area, question, view);
+    area.append(gmHighlightedSentence(question.sentence || '', question.highlight));
+    gmDrawOptions(area, question, view);
   },
-  mcq: drawOptions,
+  mcq: gmDrawOptions,
   fill_blank: function (area, question, view) {
     var sentence = gmNode('p', 'gm-sentence');
     var blank = gmNode('span', 'gm-blank', view.chosen === null ? '_____' : view.chosen);
     blank.classList.toggle('filled', view.chosen !== null);
     sentence.append(question.blankBefore || '', ' ', blank, ' ', question.blankAfter || '');
     area.append(sentence);
-    drawOptions(area, question, view);
+    gmDrawOptions(area, question, view);
   },
-  build_order: drawBuildOrder
+  build_order: gmDrawBuildOrder
 };
 
-function lowerList(list) {
+function gmLowerList(list) {
   return (Array.isArray(list) ? list : []).map(function (item) { return String(item).toLowerCase(); });
 }
 
 // In a test the learner's choice is only marked as made: right and wrong
 // marks would give the answers away before the result.
-function markChoice(button, isChosen, isAnswer, view) {
+function gmMarkChoice(button, isChosen, isAnswer, view) {
   if (gmState.active.mode === 'test') {
     button.classList.toggle('chosen', isChosen);
     return;
@@ -121,9 +121,9 @@ function markChoice(button, isChosen, isAnswer, view) {
   button.classList.toggle('wrong', isChosen && !isAnswer);
 }
 
-function drawSelectWord(area, question, view) {
+function gmDrawSelectWord(area, question, view) {
   area.append(gmNode('p', 'gm-sentence', question.sentence || ''));
-  var answers = lowerList(question.answer);
+  var answers = gmLowerList(question.answer);
   var row = gmNode('div', 'gm-choices gm-tokens');
   (question.tokens || []).forEach(function (token, index) {
     var isAnswer = answers.indexOf(String(token).toLowerCase()) !== -1;
@@ -133,14 +133,14 @@ function drawSelectWord(area, question, view) {
     });
     if (gmState.active.answered) {
       button.disabled = true;
-      markChoice(button, view.chosen === index, isAnswer, view);
+      gmMarkChoice(button, view.chosen === index, isAnswer, view);
     }
     row.append(button);
   });
   area.append(row);
 }
 
-function drawOptions(area, question, view) {
+function gmDrawOptions(area, question, view) {
   var answer = Array.isArray(question.answer) ? question.answer[0] : undefined;
   var row = gmNode('div', 'gm-choices gm-options');
   view.order.forEach(function (option) {
@@ -150,30 +150,30 @@ function drawOptions(area, question, view) {
     });
     if (gmState.active.answered) {
       button.disabled = true;
-      markChoice(button, view.chosen === option, option === answer, view);
+      gmMarkChoice(button, view.chosen === option, option === answer, view);
     }
     row.append(button);
   });
   area.append(row);
 }
 
-var HIGHLIGHT_STRIP = /[.,!?;:]/g;
+var GM_HIGHLIGHT_STRIP = /[.,!?;:]/g;
 
-function highlightedSentence(sentence, highlight) {
+function gmHighlightedSentence(sentence, highlight) {
   var line = gmNode('p', 'gm-sentence');
   sentence.split(/\s+/).filter(Boolean).forEach(function (word, index) {
     if (index > 0) line.append(' ');
-    if (word.replace(HIGHLIGHT_STRIP, '') === highlight) line.append(gmNode('mark', 'gm-highlight', word));
+    if (word.replace(GM_HIGHLIGHT_STRIP, '') === highlight) line.append(gmNode('mark', 'gm-highlight', word));
     else line.append(word);
   });
   return line;
 }
 
-function drawBuildOrder(area, question, view) {
+function gmDrawBuildOrder(area, question, view) {
   var slots = gmNode('div', 'gm-slots');
   var bank = gmNode('div', 'gm-bank');
   var actions = gmNode('div', 'gm-tile-actions');
-  var check = gmButton('wg-btn wg-btn-primary gm-check', '✓ Check', function () { checkOrder(question, view); });
+  var check = gmButton('wg-btn wg-btn-primary gm-check', '✓ Check', function () { gmCheckOrder(question, view); });
   var reset = gmButton('wg-btn gm-reset', '↺ Reset', function () {
     WordGames.resetTiles(view.tiles);
     WordGames.renderTiles(view.tiles, { slots: slots, bank: bank, drag: false });
@@ -187,10 +187,10 @@ function drawBuildOrder(area, question, view) {
   WordGames.renderTiles(view.tiles, { slots: slots, bank: bank, drag: false });
 }
 
-function checkOrder(question, view) {
+function gmCheckOrder(question, view) {
   if (gmState.active.answered) return;
   if (view.tiles.placed.length < view.tiles.numSlots) {
-    showNotice('Place all the words first.');
+    gmShowNotice('Place all the words first.');
     return;
   }
   var built = WordGames.placedWords(view.tiles).join(' ').toLowerCase();
@@ -199,8 +199,8 @@ function checkOrder(question, view) {
 }
 
 // An incomplete answer is only pointed out: a plain notice, no verdict icon.
-function showNotice(text) {
-  var box = gmById('gm-feedback');
+function gmShowNotice(text) {
+  var box = byId('gm-feedback');
   if (!box) return;
   box.className = 'wg-feedback info';
   box.textContent = text;
@@ -222,27 +222,27 @@ function grade(right) {
     tally.correct += 1;
     active.correct += 1;
     active.score += WordGames.POINTS;
-    paintScore(active.score);
+    gmPaintScore(active.score);
   }
   showQuestion(true);
-  var next = gmById('gm-next');
+  var next = byId('gm-next');
   if (next && typeof next.focus === 'function') next.focus();
 }
 
-function answerText(question) {
+function gmAnswerText(question) {
   if (question.type === 'build_order') return String(question.answer && question.answer[0] || '');
   return (question.answer || []).join(' / ');
 }
 
-function showVerdict(question, right) {
+function gmShowVerdict(question, right) {
   var active = gmState.active;
-  var box = gmById('gm-feedback');
-  var next = gmById('gm-next');
+  var box = byId('gm-feedback');
+  var next = byId('gm-next');
   if (active.mode === 'test') {
     WordGames.feedback(box, 'info', '', 'Answer saved. Tap Next.');
   } else {
     var explain = question.explain || {};
-    var body = right ? '' : 'Answer: <b>' + WordGames.esc(answerText(question)) + '</b>. ';
+    var body = right ? '' : 'Answer: <b>' + WordGames.esc(gmAnswerText(question)) + '</b>. ';
     body += WordGames.esc(explain.en || '');
     if (gmState.lang === 'hi' && explain.hi) body += '<br><span lang="hi">' + WordGames.esc(explain.hi) + '</span>';
     WordGames.feedback(box, right ? 'correct' : 'incorrect', right ? 'Correct!' : 'Not quite.', body);

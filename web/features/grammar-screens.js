@@ -3,7 +3,7 @@
 // language. Everything is built from nodes, so content text is never parsed
 // as markup.
 
-function progressHead(label, line, percent) {
+function gmProgressHead(label, line, percent) {
   var head = gmNode('div', 'gm-head');
   var text = gmNode('div', 'gm-head-text');
   text.append(gmNode('span', 'gm-head-label', label), gmNode('span', 'gm-head-line', line));
@@ -15,46 +15,46 @@ function progressHead(label, line, percent) {
   return head;
 }
 
-function shareOf(part, whole) {
+function gmShareOf(part, whole) {
   return whole > 0 ? Math.round(part / whole * 100) : 0;
 }
 
-function sectionProgress(section) {
-  return gmState.prog.sections[section.id] || defaultSectionProgress(section, false);
+function gmSectionProgress(section) {
+  return gmState.prog.sections[section.id] || gmDefaultSectionProgress(section, false);
 }
 
 // ---- dashboard ----
 
 function showDashboard(keepFocus) {
   gmState.active = null;
-  paintScore(0);
+  gmPaintScore(0);
   var body = grammarScreen({ name: 'dashboard' }, 'Grammar GrandMaster', 'Your English learning journey', keepFocus);
   var sections = gmSections();
-  var passed = sections.filter(function (section) { return sectionProgress(section).passed; }).length;
-  body.append(progressHead('Journey progress',
+  var passed = sections.filter(function (section) { return gmSectionProgress(section).passed; }).length;
+  body.append(gmProgressHead('Journey progress',
     passed + ' / ' + sections.length + ' sections · syllabus score ' + syllabusScore(gmState.prog) + '%',
-    shareOf(passed, sections.length)));
+    gmShareOf(passed, sections.length)));
   var list = gmNode('div', 'gm-section-list');
-  sections.forEach(function (section) { list.append(sectionCard(section)); });
+  sections.forEach(function (section) { list.append(gmSectionCard(section)); });
   body.append(list);
 }
 
-function sectionBadge(section, progress) {
+function gmSectionBadge(section, progress) {
   var badge;
   if (progress.passed) badge = '✓ Passed';
-  else if (progress.unlocked) badge = topicsDone(section, progress) + ' / ' + gmTopics(section).length + ' topics';
+  else if (progress.unlocked) badge = gmTopicsDone(section, progress) + ' / ' + gmTopics(section).length + ' topics';
   else badge = '🔒 Locked';
   return progress.bestTest > 0 ? badge + ' · best ' + progress.bestTest : badge;
 }
 
-function sectionCard(section) {
-  var progress = sectionProgress(section);
+function gmSectionCard(section) {
+  var progress = gmSectionProgress(section);
   var card = gmButton('gm-card gm-section-card', undefined, function () { showSection(section.id); });
   card.disabled = !progress.unlocked;
   card.classList.toggle('passed', progress.passed);
   card.classList.toggle('locked', !progress.unlocked);
   var text = gmNode('span', 'gm-card-text');
-  text.append(gmNode('span', 'gm-card-name', section.name), gmNode('span', 'gm-badge', sectionBadge(section, progress)));
+  text.append(gmNode('span', 'gm-card-name', section.name), gmNode('span', 'gm-badge', gmSectionBadge(section, progress)));
   var arrow = gmNode('span', 'gm-card-arrow', progress.unlocked ? '→' : '🔒');
   arrow.setAttribute('aria-hidden', 'true');
   card.append(gmNode('span', 'gm-letter', section.id), text, arrow);
@@ -70,21 +70,21 @@ function showSection(sid, keepFocus) {
     return;
   }
   gmState.active = null;
-  var progress = sectionProgress(section);
+  var progress = gmSectionProgress(section);
   var topics = gmTopics(section);
-  var done = topicsDone(section, progress);
+  var done = gmTopicsDone(section, progress);
   var body = grammarScreen({ name: 'section', sid: sid }, 'Section ' + section.id + ' — ' + section.name,
     'Learn each topic in order, then take the test', keepFocus);
-  body.append(progressHead('Section progress', done + ' / ' + topics.length + ' topics', shareOf(done, topics.length)));
+  body.append(gmProgressHead('Section progress', done + ' / ' + topics.length + ' topics', gmShareOf(done, topics.length)));
   var list = gmNode('div', 'gm-topic-list');
-  topics.forEach(function (topic, index) { list.append(topicTile(section, progress, topic, index)); });
-  list.append(testTile(section, progress));
+  topics.forEach(function (topic, index) { list.append(gmTopicTile(section, progress, topic, index)); });
+  list.append(gmTestTile(section, progress));
   body.append(list);
 }
 
-function topicTile(section, progress, topic, index) {
-  var result = progress.topics[topic.id] || defaultTopicProgress();
-  var open = isTopicOpen(section, progress, index);
+function gmTopicTile(section, progress, topic, index) {
+  var result = progress.topics[topic.id] || gmDefaultTopicProgress();
+  var open = gmIsTopicOpen(section, progress, index);
   var tile = gmButton('gm-card gm-topic', undefined, function () { showLesson(section.id, topic.id); });
   tile.disabled = !open;
   tile.classList.toggle('done', result.done);
@@ -101,8 +101,8 @@ function topicTile(section, progress, topic, index) {
   return tile;
 }
 
-function testTile(section, progress) {
-  var ready = allTopicsDone(section, progress);
+function gmTestTile(section, progress) {
+  var ready = gmAllTopicsDone(section, progress);
   var size = gmTestQuestions(section).length;
   var tile = gmButton('gm-card gm-topic gm-test-tile', undefined, function () { startTest(section.id); });
   tile.disabled = !ready || size === 0;
@@ -121,13 +121,13 @@ function testTile(section, progress) {
 // ---- lesson ----
 
 // Hindi help falls back to the English text wherever a Hindi one is missing.
-function helpText(pair) {
+function gmHelpText(pair) {
   if (!pair) return '';
   return gmState.lang === 'hi' && pair.hi ? pair.hi : (pair.en || '');
 }
 
-function helpNode(tag, className, pair) {
-  var node = gmNode(tag, className, helpText(pair));
+function gmHelpNode(tag, className, pair) {
+  var node = gmNode(tag, className, gmHelpText(pair));
   if (gmState.lang === 'hi' && pair && pair.hi) node.lang = 'hi';
   return node;
 }
@@ -144,7 +144,7 @@ function showLesson(sid, tid, keepFocus) {
   var body = grammarScreen({ name: 'lesson', sid: sid, tid: tid }, lesson.title || topic.name,
     'Lesson · ' + (gmState.lang === 'hi' ? 'हिंदी help' : 'English'), keepFocus);
   var card = gmNode('article', 'gm-lesson');
-  (lesson.blocks || []).forEach(function (block) { card.append(helpNode('p', 'gm-lesson-block', block)); });
+  (lesson.blocks || []).forEach(function (block) { card.append(gmHelpNode('p', 'gm-lesson-block', block)); });
   if (lesson.structure) {
     var structure = gmNode('p', 'gm-structure');
     structure.append(gmNode('span', 'gm-structure-label', 'Structure'), gmNode('span', 'gm-structure-formula', lesson.structure));
@@ -158,7 +158,7 @@ function showLesson(sid, tid, keepFocus) {
   if ((lesson.mistakes || []).length) {
     var mistakes = gmNode('div', 'gm-mistakes');
     mistakes.append(gmNode('h2', 'gm-lesson-heading', '⚠️ Common mistake'));
-    lesson.mistakes.forEach(function (mistake) { mistakes.append(helpNode('p', 'gm-mistake', mistake)); });
+    lesson.mistakes.forEach(function (mistake) { mistakes.append(gmHelpNode('p', 'gm-mistake', mistake)); });
     card.append(mistakes);
   }
   body.append(card, gmButton('wg-btn wg-btn-primary gm-start', 'Start practice →', function () { startPractice(sid, tid); }));
