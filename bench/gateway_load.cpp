@@ -48,6 +48,7 @@ std::string emulator_token(const std::string& email) {
   const json claims = {{"iss", std::string("https://securetoken.google.com/") + kProject},
                        {"aud", kProject},
                        {"iat", now},
+                       {"auth_time", now},
                        {"exp", now + 3600},
                        {"sub", "uid-" + email},
                        {"email", email},

@@ -1,17 +1,20 @@
 // The gateway's lasting records: institutes with their help-desk contacts,
 // learner accounts (e-mail accounts and institute logins) with their progress,
-// sign-in sessions and support tickets, in one SQLite file.
+// sign-in sessions, failed sign-in counts and support tickets. Everything
+// several gateway instances must agree on lives here, so instances sharing one
+// store can serve together.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "progress_snapshot.h"
-#include "sqlite_db.h"
+#include "login_throttle.h"
+#include "storage_error.h"
 
 namespace voxwell::gateway {
 
@@ -50,53 +53,62 @@ struct NewTicket {
   std::string login_key, contact_email, type, message, app_edition, software_version;
 };
 
+// Given the stored progress text (empty when none), the text to store in its
+// place, or nothing to leave it as it is.
+using ProgressMerge = std::function<std::optional<std::string>(const std::string& stored)>;
+
 class AccountStore {
  public:
-  explicit AccountStore(const std::string& path);
+  virtual ~AccountStore() = default;
 
-  std::optional<Account> find_by_email(const std::string& email);
-  std::optional<Account> find_by_login_uid(const std::string& login_uid);
-  std::optional<Account> find_by_id(std::int64_t id);
-  std::optional<Institute> find_institute(std::int64_t id);
-  std::optional<Institute> find_institute(const std::string& name);
+  virtual std::optional<Account> find_by_email(const std::string& email) = 0;
+  virtual std::optional<Account> find_by_login_uid(const std::string& login_uid) = 0;
+  virtual std::optional<Account> find_by_id(std::int64_t id) = 0;
+  virtual std::optional<Institute> find_institute(std::int64_t id) = 0;
+  virtual std::optional<Institute> find_institute(const std::string& name) = 0;
 
   // Creates the account, or returns the one that holds the address already.
-  Account create_email_account(const std::string& email, const std::string& firebase_uid, const ProfileFields& profile);
+  virtual Account create_email_account(const std::string& email, const std::string& firebase_uid,
+                                       const ProfileFields& profile) = 0;
   // Non-empty fields replace the stored ones.
-  void update_profile(std::int64_t id, const ProfileFields& profile);
-  void set_firebase_uid(std::int64_t id, const std::string& firebase_uid);
+  virtual void update_profile(std::int64_t id, const ProfileFields& profile) = 0;
+  virtual void set_firebase_uid(std::int64_t id, const std::string& firebase_uid) = 0;
 
-  // Merges the incoming snapshot into the stored one in one transaction, so
-  // two saves at once never lose each other's attempts. Nothing is stored and
-  // nothing is returned when the merged record would exceed max_bytes.
-  std::optional<ProgressSnapshot> merge_progress(std::int64_t id, const nlohmann::json& incoming,
-                                                 std::size_t max_bytes);
+  // Runs `merge` on the stored progress with no lock held, then stores its
+  // result only if no other save of this account landed meanwhile (else merges
+  // again with the newer copy), so concurrent saves never lose each other's
+  // attempts and one learner's large merge never holds up another learner.
+  // Returns the stored text, or nothing when `merge` refused.
+  virtual std::optional<std::string> merge_progress(std::int64_t id, const ProgressMerge& merge) = 0;
 
-  void set_password_hash(std::int64_t id, const std::string& hash);
+  virtual void set_password_hash(std::int64_t id, const std::string& hash) = 0;
   // False when another account already holds the address.
-  bool link_email(std::int64_t id, const std::string& email);
+  virtual bool link_email(std::int64_t id, const std::string& email) = 0;
 
-  void add_session(const std::string& token_digest, std::int64_t account_id, std::int64_t expires_at, std::int64_t now);
-  std::optional<std::int64_t> session_account(const std::string& token_digest, std::int64_t now);
-  void end_sessions_except(std::int64_t account_id, const std::string& keep_digest);
+  virtual void add_session(const std::string& token_digest, std::int64_t account_id, std::int64_t expires_at,
+                           std::int64_t now) = 0;
+  virtual std::optional<std::int64_t> session_account(const std::string& token_digest, std::int64_t now) = 0;
+  virtual void end_sessions_except(std::int64_t account_id, const std::string& keep_digest) = 0;
 
-  void add_ticket(const NewTicket& ticket);
-  std::vector<Ticket> tickets();
+  // In one step, checks every key and, when none must wait, counts the attempt
+  // as a failure under each: concurrent guesses cannot all pass the check
+  // before any is counted. Returns the wait in seconds (0: counted, go ahead).
+  virtual std::int64_t begin_sign_in_attempt(const std::vector<ThrottleKey>& keys, std::int64_t now) = 0;
+  // The counted attempt was a successful sign-in after all.
+  virtual void sign_in_succeeded(const std::vector<ThrottleKey>& keys) = 0;
+
+  virtual void add_ticket(const NewTicket& ticket) = 0;
+  virtual std::vector<Ticket> tickets() = 0;
 
   // Administration. Each returns false when the name or Login ID is taken.
-  bool create_institute(const Institute& institute);
-  bool add_login(std::int64_t institute_id, const std::string& login_uid, const std::string& password_hash,
-                 const std::string& name, const std::optional<std::string>& email);
+  virtual bool create_institute(const Institute& institute) = 0;
+  virtual bool add_login(std::int64_t institute_id, const std::string& login_uid, const std::string& password_hash,
+                         const std::string& name, const std::optional<std::string>& email) = 0;
   // Marks the account removed and ends its sessions; false when none matches.
-  bool remove_account(const std::string& login_uid_or_email);
-
- private:
-  // where_column is one of our own column names, never outside text.
-  template <class Value>
-  std::optional<Account> find_account(const char* where_column, const Value& value);
-
-  std::mutex mutex_;
-  Database db_;
+  virtual bool remove_account(const std::string& login_uid_or_email) = 0;
 };
+
+// A SQLite file path, or a postgresql:// connection address.
+std::unique_ptr<AccountStore> open_account_store(const std::string& location);
 
 }  // namespace voxwell::gateway

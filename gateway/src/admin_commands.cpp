@@ -261,7 +261,8 @@ int run_admin(const std::vector<std::string>& args, std::istream& in, std::ostre
       return args.empty() ? 2 : 0;
     }
     if (args.size() < 3 || args[0] != "--db") throw UsageError("admin needs --db FILE and a command");
-    AccountStore store(args[1]);
+    const auto opened = open_account_store(args[1]);
+    AccountStore& store = *opened;
     const std::string& command = args[2];
     const Arguments rest = split_arguments(args, 3);
     if (command == "create-institute") return create_institute(store, rest, out);

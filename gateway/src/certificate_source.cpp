@@ -32,15 +32,15 @@ CertificateSource::CertificateSource(std::string url) : url_(std::move(url)) {}
 
 std::shared_ptr<const PublicKeys> CertificateSource::keys(std::int64_t now) {
   std::lock_guard lock(mutex_);
-  const bool stale = !keys_ || now >= expires_at_;
-  if (stale && (!attempted_ || now - last_attempt_ >= kRetryAfterFailureSeconds)) fetch_locked(now);
-  return keys_;
+  const auto fresh = [&] { return keys_ && now < expires_at_; };
+  if (!fresh() && (!attempted_ || now - last_attempt_ >= kRetryAfterFailureSeconds)) fetch_locked(now);
+  return fresh() ? keys_ : nullptr;
 }
 
 std::shared_ptr<const PublicKeys> CertificateSource::refresh_for_unknown_key(std::int64_t now) {
   std::lock_guard lock(mutex_);
   if (!attempted_ || now - last_attempt_ >= kUnknownKeyRefetchSeconds) fetch_locked(now);
-  return keys_;
+  return keys_ && now < expires_at_ ? keys_ : nullptr;
 }
 
 void CertificateSource::fetch_locked(std::int64_t now) {

@@ -1,5 +1,6 @@
 // Fetches the identity service's signing certificates and keeps them for as
-// long as the answer's Cache-Control max-age allows.
+// long as the answer's Cache-Control max-age allows, and not a moment longer:
+// when the address cannot be reached after that, no key is trusted until it can.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class CertificateSource {
  public:
   explicit CertificateSource(std::string url);
 
-  // The keys in force; fetched when none are held or their time is up.
+  // The keys in force (nothing when none are); fetched when none are held or their time is up.
   std::shared_ptr<const PublicKeys> keys(std::int64_t now);
   // Keys rotate: a token naming a key we do not hold makes us look again, but
   // not more than once in a while, so made-up key ids cannot flood the service.

@@ -2,26 +2,32 @@
 
 #include <spdlog/spdlog.h>
 
+#include "progress_merge.h"
 #include "progress_snapshot.h"
 
 namespace voxwell::gateway {
 namespace {
 
 constexpr const char* kRemovedMessage = "This account was removed by admin. Please contact support to restore access.";
+constexpr const char* kVerifyFirst = "Please verify your email before continuing.";
 
 template <class T>
 bool holds_reply(const std::variant<T, Reply>& value) {
   return std::holds_alternative<Reply>(value);
 }
 
+// An unverified address proves nothing about who owns it: it may act only on
+// the e-mail account its own identity created, never on an institute login
+// the address was linked to, nor on an account another identity holds.
+bool may_act_on(const VerifiedIdentity& identity, const Account& account) {
+  if (identity.email_verified) return true;
+  return !account.is_institute_login() && account.firebase_uid == identity.uid;
+}
+
 }  // namespace
 
 GatewayActions::GatewayActions(AccountStore& store, const IdentityTokenVerifier& verifier, GatewaySettings settings)
-    : store_(store),
-      verifier_(verifier),
-      settings_(settings),
-      login_ids_(settings.login_id_policy),
-      addresses_(settings.address_policy) {}
+    : store_(store), verifier_(verifier), settings_(settings) {}
 
 Reply GatewayActions::handle(const GatewayRequest& request, const RequestContext& context) {
   switch (request.action) {
@@ -75,7 +81,7 @@ std::variant<VerifiedIdentity, Reply> GatewayActions::verified_identity(const st
   VerifiedIdentity& identity = *check.identity;
   if (identity.email.empty()) return failure_reply(401, "This sign-in carries no email address. Please sign in again.");
   if (!identity.email_verified && identity.sign_in_provider == "password") {
-    return failure_reply(401, "Please verify your email before continuing.", {.requires_email_verification = true});
+    return failure_reply(401, kVerifyFirst, {.requires_email_verification = true});
   }
   if (!claimed_email.empty() && claimed_email != identity.email) {
     return failure_reply(403, "This request does not match the signed-in email address.");
@@ -83,13 +89,26 @@ std::variant<VerifiedIdentity, Reply> GatewayActions::verified_identity(const st
   return std::move(identity);
 }
 
+// The token may come in the body, the header or both; a proxy may drop the
+// header, but when both arrive they must be one token, or a request could be
+// checked under one identity and logged or retried under another.
+std::variant<VerifiedIdentity, Reply> GatewayActions::caller_identity(const GatewayRequest& request,
+                                                                      const RequestContext& context) {
+  if (!request.id_token.empty() && !context.bearer_token.empty() && request.id_token != context.bearer_token) {
+    return failure_reply(401, "Invalid ID token. Please sign in again.");
+  }
+  const std::string& token = request.id_token.empty() ? context.bearer_token : request.id_token;
+  return verified_identity(token, request.email, context.now);
+}
+
 GatewayActions::Authenticated GatewayActions::email_account(const GatewayRequest& request,
                                                             const RequestContext& context) {
-  auto identity =
-      verified_identity(request.id_token.empty() ? context.bearer_token : request.id_token, request.email, context.now);
+  auto identity = caller_identity(request, context);
   if (holds_reply(identity)) return std::get<Reply>(identity);
-  auto account = store_.find_by_email(std::get<VerifiedIdentity>(identity).email);
+  const VerifiedIdentity& who = std::get<VerifiedIdentity>(identity);
+  auto account = store_.find_by_email(who.email);
   if (!account) return failure_reply(404, "No Voxwell account found for this email. Please sign up first.");
+  if (!may_act_on(who, *account)) return failure_reply(401, kVerifyFirst, {.requires_email_verification = true});
   if (account->removed) return failure_reply(403, kRemovedMessage, {.account_removed = true});
   return Caller{std::move(*account), {}};
 }
@@ -111,12 +130,14 @@ Reply GatewayActions::sync_login(const GatewayRequest& request, const RequestCon
 }
 
 Reply GatewayActions::register_profile(const GatewayRequest& request, const RequestContext& context) {
-  auto identity =
-      verified_identity(request.id_token.empty() ? context.bearer_token : request.id_token, request.email, context.now);
+  auto identity = caller_identity(request, context);
   if (holds_reply(identity)) return std::get<Reply>(identity);
   const VerifiedIdentity& who = std::get<VerifiedIdentity>(identity);
   const ProfileFields profile{request.name, request.phone, request.city, request.state};
   auto account = store_.find_by_email(who.email);
+  if (account && !may_act_on(who, *account)) {
+    return failure_reply(401, kVerifyFirst, {.requires_email_verification = true});
+  }
   if (account && account->removed) return failure_reply(403, kRemovedMessage, {.account_removed = true});
   if (account) {
     store_.update_profile(account->id, profile);
@@ -127,10 +148,17 @@ Reply GatewayActions::register_profile(const GatewayRequest& request, const Requ
 }
 
 Reply GatewayActions::save_progress(const Caller& caller, const GatewayRequest& request) {
-  const auto merged = store_.merge_progress(caller.account.id, request.progress, settings_.max_progress_bytes);
-  if (!merged) return failure_reply(413, "Progress record is too large to store.");
+  ProgressSnapshot merged;
+  const auto stored = store_.merge_progress(caller.account.id, [&](const std::string& stored_text) {
+    const nlohmann::json base =
+        stored_text.empty() ? nlohmann::json() : nlohmann::json::parse(stored_text, nullptr, false);
+    merged = merge_progress_snapshots(base, request.progress);
+    std::string text = progress_snapshot_json(merged).dump();
+    return text.size() > settings_.max_progress_bytes ? std::nullopt : std::optional<std::string>(std::move(text));
+  });
+  if (!stored) return failure_reply(413, "Progress record is too large to store.");
   Reply reply = success_reply("Progress saved.");
-  reply.body["progress"] = progress_snapshot_json(*merged);
+  reply.body["progress"] = progress_snapshot_json(merged);
   return reply;
 }
 

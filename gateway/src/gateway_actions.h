@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "account_store.h"
 #include "gateway_request.h"
@@ -17,11 +18,11 @@
 namespace voxwell::gateway {
 
 struct GatewaySettings {
-  // A stored snapshot may grow past one request's size through merging, but not without bound.
-  std::size_t max_progress_bytes = 8u << 20;
+  // Eleven features with 50 attempts each and ten years of daily totals stay
+  // under a quarter of this; a record past it is refused rather than stored.
+  std::size_t max_progress_bytes = 512u << 10;
   std::int64_t session_lifetime_seconds = 12 * 60 * 60;
-  ThrottlePolicy login_id_policy{};
-  ThrottlePolicy address_policy{10, 1, 30, 15 * 60, 15 * 60};
+  ThrottlePolicy throttle{};
 };
 
 struct RequestContext {
@@ -34,6 +35,7 @@ class GatewayActions {
  public:
   GatewayActions(AccountStore& store, const IdentityTokenVerifier& verifier, GatewaySettings settings);
 
+  // Safe to call from several threads at once.
   Reply handle(const GatewayRequest& request, const RequestContext& context);
 
  private:
@@ -46,6 +48,7 @@ class GatewayActions {
   // E-mail accounts.
   std::variant<VerifiedIdentity, Reply> verified_identity(const std::string& token, const std::string& claimed_email,
                                                           std::int64_t now);
+  std::variant<VerifiedIdentity, Reply> caller_identity(const GatewayRequest& request, const RequestContext& context);
   Authenticated email_account(const GatewayRequest& request, const RequestContext& context);
   Reply sync_login(const GatewayRequest& request, const RequestContext& context);
   Reply register_profile(const GatewayRequest& request, const RequestContext& context);
@@ -55,7 +58,8 @@ class GatewayActions {
   Authenticated institute_session(const GatewayRequest& request, const RequestContext& context);
   Reply change_password(const Caller& caller, const GatewayRequest& request, const RequestContext& context);
   Reply attach_email(const Caller& caller, const GatewayRequest& request, const RequestContext& context);
-  std::optional<Reply> throttled(const std::string& login_key, const std::string& address, std::int64_t now);
+  // Counts the attempt before the password is checked; a refusal when it must wait.
+  std::optional<Reply> begin_password_attempt(const std::vector<ThrottleKey>& keys, std::int64_t now);
 
   // Either kind.
   Authenticated caller_of(const GatewayRequest& request, const RequestContext& context);
@@ -67,8 +71,6 @@ class GatewayActions {
   AccountStore& store_;
   const IdentityTokenVerifier& verifier_;
   GatewaySettings settings_;
-  LoginThrottle login_ids_;
-  LoginThrottle addresses_;
 };
 
 }  // namespace voxwell::gateway

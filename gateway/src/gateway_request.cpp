@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "identity_token.h"
+#include "json_bounds.h"
 #include "password_hash.h"
 
 namespace voxwell::gateway {
@@ -100,6 +101,19 @@ std::string shaped(const std::string& raw, Shape shape) {
 
 RequestRefusal refuse(std::string message) { return {400, std::move(message)}; }
 
+const RequestRefusal kTooDeep{400, "The request is nested too deeply."};
+
+// Progress may arrive as JSON text; it is read here, under the same bounds as
+// the body, so nothing later parses text from outside. Text that is not a
+// record reads as an empty snapshot.
+std::variant<json, RequestRefusal> progress_field(const json& value) {
+  if (!value.is_string()) return value;
+  const auto& text = value.get_ref<const std::string&>();
+  if (!json_nesting_within(text, kMaxJsonNesting)) return kTooDeep;
+  json parsed = json::parse(text, nullptr, false);
+  return parsed.is_object() ? std::move(parsed) : json::object();
+}
+
 std::optional<RequestRefusal> read_text_fields(const json& body, GatewayRequest& request) {
   for (const TextField& field : kTextFields) {
     const auto it = body.find(field.name);
@@ -172,6 +186,7 @@ bool looks_like_email(std::string_view text) {
 }
 
 ParsedRequest parse_gateway_request(std::string_view body) {
+  if (!json_nesting_within(body, kMaxJsonNesting)) return kTooDeep;
   const json parsed = json::parse(body, nullptr, false);
   if (parsed.is_discarded()) return refuse("Malformed JSON request body.");
   if (!parsed.is_object()) return refuse("The request body must be a JSON object.");
@@ -188,7 +203,9 @@ ParsedRequest parse_gateway_request(std::string_view body) {
   const auto progress = parsed.find("progress");
   if (progress != parsed.end() && !progress->is_null()) {
     if (!progress->is_object() && !progress->is_string()) return refuse("Field progress must be a progress record.");
-    request.progress = *progress;
+    auto read = progress_field(*progress);
+    if (auto* refusal = std::get_if<RequestRefusal>(&read)) return *refusal;
+    request.progress = std::move(std::get<json>(read));
   }
   if (auto refusal = check_required_fields(request)) return *refusal;
   return request;

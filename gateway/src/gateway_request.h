@@ -35,7 +35,7 @@ struct GatewayRequest {
   std::string type, message, source;
   std::string id_token, session_token;
   std::string app_edition, software_version;
-  nlohmann::json progress;  // null when absent
+  nlohmann::json progress;  // a record (progress sent as JSON text is read already); null when absent
 };
 
 struct RequestRefusal {
@@ -44,6 +44,11 @@ struct RequestRefusal {
 };
 
 using ParsedRequest = std::variant<GatewayRequest, RequestRefusal>;
+
+// A progress record nests six deep in its oldest shapes; nothing we read goes
+// past this, and the nesting of the body (and of progress sent as JSON text)
+// is checked before either is parsed.
+inline constexpr std::size_t kMaxJsonNesting = 16;
 
 ParsedRequest parse_gateway_request(std::string_view body);
 

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "gateway_endpoint.h"
+#include "http_request_rules.h"
 #include "iso_time.h"
 
 namespace voxwell::gateway {
@@ -51,7 +53,10 @@ bool is_loopback_host(const std::string& host) {
 }
 
 GatewayServer::GatewayServer(ServerSettings settings, GatewayActions& actions)
-    : settings_(std::move(settings)), actions_(actions), cors_(settings_.extra_origins) {
+    : settings_(std::move(settings)),
+      actions_(actions),
+      cors_(settings_.extra_origins),
+      proxies_(settings_.trusted_proxies) {
   const bool tls = settings_.tls_cert_file && settings_.tls_key_file;
   if (settings_.tls_cert_file.has_value() != settings_.tls_key_file.has_value()) {
     throw std::runtime_error("give both --tls-cert and --tls-key, or neither");
@@ -103,23 +108,14 @@ void GatewayServer::install_routes() {
     response.set_header("Access-Control-Max-Age", "600");
   });
   server_->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-    ParsedRequest parsed = parse_gateway_request(request.body);
-    if (const auto* refusal = std::get_if<RequestRefusal>(&parsed)) {
-      spdlog::info("request from {} refused: {} {}", request.remote_addr, refusal->status, refusal->message);
-      write_json(response, refusal->status, failure_reply(refusal->status, refusal->message).body);
+    const std::string client =
+        proxies_.client_address(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    if (!is_json_media_type(request.get_header_value("Content-Type"))) {
+      write_json(response, 415, failure_reply(415, "Send the request as application/json.").body);
       return;
     }
-    const GatewayRequest& gateway_request = std::get<GatewayRequest>(parsed);
-    const RequestContext context{bearer_token(request), request.remote_addr, now_millis() / 1000};
-    Reply reply;
-    try {
-      reply = actions_.handle(gateway_request, context);
-    } catch (const std::exception& error) {
-      spdlog::error("{} from {} failed: {}", action_name(gateway_request.action), request.remote_addr, error.what());
-      reply = failure_reply(500, "The account server could not complete the request. Please retry.");
-    }
-    spdlog::info("{} from {}: {} {}", action_name(gateway_request.action), request.remote_addr, reply.status,
-                 reply.body.value("message", ""));
+    const RequestContext context{bearer_token(request), client, now_millis() / 1000};
+    const Reply reply = handle_gateway_body(actions_, request.body, context);
     write_json(response, reply.status, reply.body);
   });
   server_->set_error_handler(

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client_address.h"
 #include "cors_policy.h"
 #include "gateway_actions.h"
 
@@ -22,6 +23,8 @@ struct ServerSettings {
   int port = 0;  // 0: any free port
   std::optional<std::string> tls_cert_file, tls_key_file;
   std::vector<std::string> extra_origins;
+  // Proxies whose X-Forwarded-For names the client (the TLS proxy in front).
+  std::vector<std::string> trusted_proxies;
   // Progress snapshots with full histories of every feature run to a few hundred KiB.
   std::size_t max_body_bytes = 2u << 20;
   // Each idle keep-alive connection holds a worker, so the pool is sized for
@@ -52,6 +55,7 @@ class GatewayServer {
   ServerSettings settings_;
   GatewayActions& actions_;
   CorsPolicy cors_;
+  TrustedProxies proxies_;
   std::unique_ptr<httplib::Server> server_;
   int bound_port_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 namespace voxwell::gateway {
@@ -12,15 +13,24 @@ namespace {
 
 constexpr std::size_t kMaxKeys = 32;
 
-PublicKey public_key_of_certificate(const std::string& pem) {
+std::optional<std::int64_t> seconds_of(const ASN1_TIME* time) {
+  std::tm parts{};
+  if (time == nullptr || ASN1_TIME_to_tm(time, &parts) != 1) return std::nullopt;
+  return static_cast<std::int64_t>(timegm(&parts));
+}
+
+std::optional<CertifiedKey> signing_key_of_certificate(const std::string& pem) {
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
-  if (!bio) return nullptr;
+  if (!bio) return std::nullopt;
   std::unique_ptr<X509, decltype(&X509_free)> certificate(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr),
                                                           X509_free);
-  if (!certificate) return nullptr;
+  if (!certificate) return std::nullopt;
   PublicKey key(X509_get_pubkey(certificate.get()), EVP_PKEY_free);
-  if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) return nullptr;
-  return key;
+  if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) return std::nullopt;
+  const auto not_before = seconds_of(X509_get0_notBefore(certificate.get()));
+  const auto not_after = seconds_of(X509_get0_notAfter(certificate.get()));
+  if (!not_before || !not_after) return std::nullopt;
+  return CertifiedKey{std::move(key), *not_before, *not_after};
 }
 
 }  // namespace
@@ -31,9 +41,9 @@ std::optional<PublicKeys> parse_certificate_map(std::string_view json_text) {
   PublicKeys keys;
   for (const auto& [kid, pem] : map.items()) {
     if (!pem.is_string()) return std::nullopt;
-    PublicKey key = public_key_of_certificate(pem.get<std::string>());
+    auto key = signing_key_of_certificate(pem.get<std::string>());
     if (!key) return std::nullopt;
-    keys.emplace(kid, std::move(key));
+    keys.emplace(kid, std::move(*key));
   }
   return keys;
 }

@@ -1,6 +1,6 @@
 // The identity service publishes its token-signing keys as a JSON map from key
 // id to an X.509 certificate in PEM form; tokens are checked against the
-// public keys inside those certificates.
+// public keys inside those certificates, while the certificates are valid.
 #pragma once
 
 #include <openssl/evp.h>
@@ -15,7 +15,14 @@
 namespace voxwell::gateway {
 
 using PublicKey = std::shared_ptr<EVP_PKEY>;
-using PublicKeys = std::map<std::string, PublicKey, std::less<>>;
+
+struct CertifiedKey {
+  PublicKey key;
+  std::int64_t not_before = 0;  // seconds since the epoch
+  std::int64_t not_after = 0;
+};
+
+using PublicKeys = std::map<std::string, CertifiedKey, std::less<>>;
 
 // RSA keys of every certificate in the map; nothing when the text is not such
 // a map or any certificate does not hold an RSA key.

@@ -72,8 +72,9 @@ TokenCheck IdentityTokenVerifier::verify(std::string_view token, std::int64_t no
     if (!keys) return refuse("signing keys unavailable");
     const auto key = keys->find(kid);
     if (key == keys->end()) return refuse("unknown key id");
+    if (now < key->second.not_before || now > key->second.not_after) return refuse("certificate not valid now");
     const auto signature = decode_base64url(signature_part);
-    if (!signature || !signature_matches(key->second.get(), token.substr(0, second_dot), *signature)) {
+    if (!signature || !signature_matches(key->second.key.get(), token.substr(0, second_dot), *signature)) {
       return refuse("bad signature");
     }
   } else if (alg == "none" && settings_.emulator) {
@@ -90,6 +91,12 @@ TokenCheck IdentityTokenVerifier::verify(std::string_view token, std::int64_t no
     return refuse("expired");
   }
   if (!issued || *issued > static_cast<double>(now + settings_.leeway_seconds)) return refuse("issued in the future");
+  // The sign-in itself must have happened, and not after the token was issued.
+  const auto authenticated = time_claim(*claims, "auth_time");
+  if (!authenticated || *authenticated > static_cast<double>(now + settings_.leeway_seconds) ||
+      *authenticated > *issued + static_cast<double>(settings_.leeway_seconds)) {
+    return refuse("bad auth_time");
+  }
   VerifiedIdentity identity;
   identity.uid = string_claim(*claims, "sub");
   if (identity.uid.empty() || identity.uid.size() > 128) return refuse("no subject");

@@ -15,11 +15,13 @@ std::string wait_text(std::int64_t seconds) {
 
 }  // namespace
 
-std::optional<Reply> GatewayActions::throttled(const std::string& login_key, const std::string& address,
-                                               std::int64_t now) {
-  const std::int64_t wait = std::max(login_ids_.wait_seconds(login_key, now), addresses_.wait_seconds(address, now));
+std::optional<Reply> GatewayActions::begin_password_attempt(const std::vector<ThrottleKey>& keys, std::int64_t now) {
+  const std::int64_t wait = store_.begin_sign_in_attempt(keys, now);
   if (wait <= 0) return std::nullopt;
-  return failure_reply(429, "Too many failed sign-in attempts. Please wait " + wait_text(wait) + " and try again.");
+  Reply reply =
+      failure_reply(429, "Too many failed sign-in attempts. Please wait " + wait_text(wait) + " and try again.");
+  reply.body["retry_after_seconds"] = wait;
+  return reply;
 }
 
 Reply GatewayActions::login_by_uid(const GatewayRequest& request, const RequestContext& context) {
@@ -28,18 +30,14 @@ Reply GatewayActions::login_by_uid(const GatewayRequest& request, const RequestC
   if (account && !account->is_institute_login()) account.reset();
   // Failures count against the login however it was named (Login ID or e-mail).
   const std::string login_key = account ? *account->login_uid : request.uid;
-  const std::string address_key = context.client_address;
-  if (auto refusal = throttled(login_key, address_key, context.now)) return *refusal;
+  const auto keys = sign_in_throttle_keys(settings_.throttle, login_key, context.client_address);
+  if (auto refusal = begin_password_attempt(keys, context.now)) return *refusal;
 
   const bool password_ok = account && account->password_hash
                                ? verify_password(*account->password_hash, request.password)
                                : (verify_against_decoy(request.password), false);
-  if (!password_ok) {
-    login_ids_.record_failure(login_key, context.now);
-    addresses_.record_failure(address_key, context.now);
-    return failure_reply(401, kBadCredentials);
-  }
-  login_ids_.record_success(login_key);
+  if (!password_ok) return failure_reply(401, kBadCredentials);
+  store_.sign_in_succeeded(keys);
   if (account->removed) {
     return failure_reply(403, "This account was removed by admin. Please contact your institute.",
                          {.account_removed = true});
@@ -54,6 +52,11 @@ Reply GatewayActions::login_by_uid(const GatewayRequest& request, const RequestC
 
 GatewayActions::Authenticated GatewayActions::institute_session(const GatewayRequest& request,
                                                                 const RequestContext& context) {
+  // As with identity tokens: the body's copy and the header's must be one session.
+  if (!request.session_token.empty() && !context.bearer_token.empty() &&
+      request.session_token != context.bearer_token) {
+    return failure_reply(401, kSessionExpired);
+  }
   const std::string& token = request.session_token.empty() ? context.bearer_token : request.session_token;
   if (token.empty() || request.uid.empty()) return failure_reply(401, kSessionExpired);
   const std::string digest = session_token_digest(token);
@@ -73,14 +76,12 @@ GatewayActions::Authenticated GatewayActions::institute_session(const GatewayReq
 
 Reply GatewayActions::change_password(const Caller& caller, const GatewayRequest& request,
                                       const RequestContext& context) {
-  const std::string& login_key = *caller.account.login_uid;
-  if (auto refusal = throttled(login_key, context.client_address, context.now)) return *refusal;
+  const auto keys = sign_in_throttle_keys(settings_.throttle, *caller.account.login_uid, context.client_address);
+  if (auto refusal = begin_password_attempt(keys, context.now)) return *refusal;
   if (!caller.account.password_hash || !verify_password(*caller.account.password_hash, request.old_password)) {
-    login_ids_.record_failure(login_key, context.now);
-    addresses_.record_failure(context.client_address, context.now);
     return failure_reply(403, "Current password is incorrect.");
   }
-  login_ids_.record_success(login_key);
+  store_.sign_in_succeeded(keys);
   store_.set_password_hash(caller.account.id, hash_password(request.new_password));
   // Other devices signed in with the old password must sign in again.
   store_.end_sessions_except(caller.account.id, caller.session_digest);
@@ -88,6 +89,7 @@ Reply GatewayActions::change_password(const Caller& caller, const GatewayRequest
 }
 
 Reply GatewayActions::attach_email(const Caller& caller, const GatewayRequest& request, const RequestContext& context) {
+  // The header carries the institute session here; the address is proven by the body's token alone.
   if (request.id_token.empty()) return failure_reply(401, "Missing identity token for the email to link.");
   auto identity = verified_identity(request.id_token, request.email, context.now);
   if (std::holds_alternative<Reply>(identity)) return std::get<Reply>(identity);

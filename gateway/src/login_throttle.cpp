@@ -1,56 +1,52 @@
 #include "login_throttle.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace voxwell::gateway {
-namespace {
 
-// Bounds the memory an attacker can make us spend on addresses and names.
-constexpr std::size_t kMaxTrackedKeys = 100'000;
-
-}  // namespace
-
-std::int64_t LoginThrottle::wait_seconds(const std::string& key, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  const auto it = failures_.find(key);
-  if (it == failures_.end()) return 0;
-  const Failures& failures = it->second;
-  if (now - failures.last_at >= policy_.forget_after_seconds && failures.locked_until <= now) return 0;
-  if (failures.locked_until > now) return failures.locked_until - now;
-  if (failures.count < policy_.free_failures) return 0;
-  const int doublings = std::min(failures.count - policy_.free_failures, 20);
-  const std::int64_t delay = std::min(policy_.first_delay_seconds << doublings, policy_.lockout_seconds);
-  return std::max<std::int64_t>(0, failures.last_at + delay - now);
+std::vector<ThrottleKey> sign_in_throttle_keys(const ThrottlePolicy& policy, const std::string& login_key,
+                                               const std::string& client_address) {
+  return {{"pair:" + login_key + "|" + client_address, policy.login_at_address, true},
+          {"login:" + login_key, policy.login, false},
+          {"address:" + client_address, policy.address, false}};
 }
 
-void LoginThrottle::record_failure(const std::string& key, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  if (failures_.size() >= kMaxTrackedKeys) forget_stale(now);
-  Failures& failures = failures_[key];
-  if (now - failures.last_at >= policy_.forget_after_seconds && failures.locked_until <= now) failures = {};
-  ++failures.count;
-  failures.last_at = now;
-  if (failures.count >= policy_.lockout_failures) failures.locked_until = now + policy_.lockout_seconds;
+std::int64_t throttle_wait(const ThrottleState& state, const ThrottleBudget& budget, std::int64_t now) {
+  if (state.locked_until > now) return state.locked_until - now;
+  const std::int64_t window_end = state.window_start + budget.window_seconds;
+  if (now >= window_end || state.failures < budget.free_failures) return 0;
+  const int doublings = std::min(state.failures - budget.free_failures, 30);
+  const std::int64_t next_try = std::min(state.last_failure + (budget.first_delay_seconds << doublings), window_end);
+  return std::max<std::int64_t>(0, next_try - now);
 }
 
-void LoginThrottle::record_success(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  failures_.erase(key);
+ThrottleState with_failure(ThrottleState state, const ThrottleBudget& budget, std::int64_t now) {
+  if (state.locked_until <= now && now >= state.window_start + budget.window_seconds) state = {0, now, 0, 0};
+  ++state.failures;
+  state.last_failure = now;
+  if (state.failures >= budget.cap) state.locked_until = now + budget.window_seconds;
+  return state;
 }
 
-void LoginThrottle::forget_stale(std::int64_t now) {
-  std::erase_if(failures_, [&](const auto& item) {
-    return now - item.second.last_at >= policy_.forget_after_seconds && item.second.locked_until <= now;
-  });
-  // Still full of live entries: drop the oldest half rather than grow without bound.
-  if (failures_.size() >= kMaxTrackedKeys) {
-    std::vector<std::int64_t> times;
-    for (const auto& item : failures_) times.push_back(item.second.last_at);
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-    const std::int64_t median = times[times.size() / 2];
-    std::erase_if(failures_, [&](const auto& item) { return item.second.last_at <= median; });
+ThrottleState after_success(ThrottleState state, const ThrottleKey& key) {
+  if (key.cleared_by_success) return {};
+  state.failures = std::max(0, state.failures - 1);
+  // The lock, if any, came from counting this very attempt: it was refused otherwise.
+  if (state.failures < key.budget.cap) state.locked_until = 0;
+  return state;
+}
+
+std::int64_t throttle_expiry(const ThrottleState& state, const ThrottleBudget& budget) {
+  return std::max(state.window_start + budget.window_seconds, state.locked_until);
+}
+
+std::int64_t longest_wait(const std::vector<ThrottleKey>& keys, const std::vector<std::optional<ThrottleState>>& states,
+                          std::int64_t now) {
+  std::int64_t wait = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (states[i]) wait = std::max(wait, throttle_wait(*states[i], keys[i].budget, now));
   }
+  return wait;
 }
 
 }  // namespace voxwell::gateway

@@ -16,15 +16,18 @@ namespace {
 
 using namespace voxwell::gateway;
 
-// Blocks SIGINT and SIGTERM in every thread and stops the server from one
-// thread that waits for them.
-std::jthread stop_on_signal(GatewayServer& server) {
+sigset_t stop_signals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  return std::jthread([&server, signals] {
+  return signals;
+}
+
+// SIGINT and SIGTERM are blocked before any thread starts (the store starts
+// its own), so every thread inherits the mask and only this one receives them.
+std::jthread stop_on_signal(GatewayServer& server) {
+  return std::jthread([&server, signals = stop_signals()] {
     int received = 0;
     sigwait(&signals, &received);
     spdlog::info("stopping on signal {}", received);
@@ -39,11 +42,13 @@ int serve(const std::vector<std::string>& args) {
     return 2;
   }
   const ServeOptions& options = std::get<ServeOptions>(parsed);
+  const sigset_t signals = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   try {
-    AccountStore store(options.db_path);
+    const auto store = open_account_store(options.db_path);
     CertificateSource certificates(options.certs_url);
     IdentityTokenVerifier verifier(options.identity, certificates);
-    GatewayActions actions(store, verifier, GatewaySettings{});
+    GatewayActions actions(*store, verifier, GatewaySettings{});
     GatewayServer server(options.server, actions);
     server.bind();
     if (options.identity.emulator) spdlog::warn("accepting unsigned identity tokens (--firebase-emulator)");

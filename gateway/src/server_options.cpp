@@ -7,6 +7,7 @@ namespace voxwell::gateway {
 const char* const kServeUsage =
     "usage: voxwell-gateway --db FILE --listen HOST:PORT --firebase-project ID [--firebase-emulator]\n"
     "                       [--firebase-certs-url URL] [--allow-origin ORIGIN]... [--tls-cert FILE --tls-key FILE]\n"
+    "                       [--trusted-proxy ADDRESS]...\n"
     "       voxwell-gateway admin --db FILE COMMAND ... (voxwell-gateway admin --help)\n";
 
 namespace {
@@ -40,7 +41,7 @@ std::variant<ServeOptions, std::string> parse_serve_options(const std::vector<st
     }
     const bool takes_value = arg == "--db" || arg == "--listen" || arg == "--firebase-project" ||
                              arg == "--firebase-certs-url" || arg == "--allow-origin" || arg == "--tls-cert" ||
-                             arg == "--tls-key";
+                             arg == "--tls-key" || arg == "--trusted-proxy";
     if (!takes_value) return "unknown option " + arg;
     const std::string* given = value();
     if (given == nullptr || given->empty()) return arg + " needs a value";
@@ -55,6 +56,9 @@ std::variant<ServeOptions, std::string> parse_serve_options(const std::vector<st
       options.certs_url = *given;
     } else if (arg == "--allow-origin") {
       options.server.extra_origins.push_back(*given);
+    } else if (arg == "--trusted-proxy") {
+      if (canonical_ip(*given).empty()) return "--trusted-proxy needs an IP address, got " + *given;
+      options.server.trusted_proxies.push_back(*given);
     } else if (arg == "--tls-cert") {
       options.server.tls_cert_file = *given;
     } else {

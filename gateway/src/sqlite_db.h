@@ -3,26 +3,24 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "storage_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace voxwell::gateway {
 
-class StorageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
+  // Borrows a statement the connection keeps prepared, or owns a fresh one.
+  Statement(sqlite3* db, sqlite3_stmt* statement, bool* in_use);
   Statement(Statement&&) noexcept;
+  Statement& operator=(Statement&&) = delete;
   ~Statement();
 
   Statement& bind(int index, std::string_view text);
@@ -41,6 +39,7 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
+  bool* in_use_ = nullptr;  // the connection's flag for a borrowed statement; null when owned
 };
 
 class Database {
@@ -54,24 +53,17 @@ class Database {
   ~Database();
 
   void exec(std::string_view sql);
+  // Statements are prepared once per connection and kept.
   Statement prepare(std::string_view sql);
-  std::int64_t last_insert_id() const;
   int changes() const;
 
  private:
+  struct Prepared {
+    sqlite3_stmt* statement = nullptr;
+    bool in_use = false;
+  };
   sqlite3* db_ = nullptr;
-};
-
-// Rolls back unless committed.
-class Transaction {
- public:
-  explicit Transaction(Database& db);
-  ~Transaction();
-  void commit();
-
- private:
-  Database& db_;
-  bool done_ = false;
+  std::map<std::string, Prepared, std::less<>> prepared_;
 };
 
 }  // namespace voxwell::gateway

@@ -82,6 +82,61 @@ TEST(EmailAccounts, TokenProblemsAreRefused) {
   }
 }
 
+TEST(EmailAccounts, UnverifiedAddressesActOnlyOnTheirOwnEmailAccount) {
+  RunningGateway gateway;
+  gateway.add_institute_login("AB12", "secret-1", "asha@example.com");
+  const auto google = [&](const std::string& email, bool verified, const std::string& uid = "") {
+    json claims = token_claims(email, verified, "google.com");
+    if (!uid.empty()) claims["sub"] = uid;
+    return bearer(signed_token(gateway.key(), claims));
+  };
+  const json progress = {{"features", {{"jam", {{"attempts", 9}}}}}};
+  for (const json& request : {json{{"action", "sync_login"}}, json{{"action", "register_profile"}, {"name", "Eve"}},
+                              json{{"action", "save_progress"}, {"progress", progress}}}) {
+    const HttpReply reply = gateway.post(request, google("asha@example.com", false));
+    EXPECT_EQ(reply.status, 401) << request.dump();
+    EXPECT_TRUE(reply.body["requires_email_verification"]) << request.dump();
+  }
+  EXPECT_EQ(gateway.store().find_by_login_uid("AB12")->name, "Learner AB12");
+  EXPECT_TRUE(gateway.store().find_by_login_uid("AB12")->progress.empty());
+  EXPECT_EQ(gateway.post({{"action", "sync_login"}}, google("asha@example.com", true)).status, 200)
+      << "a verified address still reaches the login it is linked to";
+
+  ASSERT_EQ(
+      gateway.post({{"action", "register_profile"}, {"name", "Ravi"}}, google("ravi@example.com", false, "g-1")).status,
+      200)
+      << "a provider that does not verify addresses may still make its own account";
+  EXPECT_EQ(gateway.post({{"action", "sync_login"}}, google("ravi@example.com", false, "g-1")).status, 200);
+  EXPECT_EQ(gateway.post({{"action", "sync_login"}}, google("ravi@example.com", false, "g-2")).status, 401)
+      << "but another identity claiming the same address may not";
+}
+
+TEST(EmailAccounts, BodyAndHeaderMustCarryTheSameCredential) {
+  RunningGateway gateway;
+  const std::string mira = gateway.register_email_account("mira@example.com");
+  const std::string eve = gateway.register_email_account("eve@example.com");
+  const json sync = {{"action", "sync_login"}};
+  const auto with_body_token = [&](const std::string& token) {
+    json request = sync;
+    request["id_token"] = token;
+    return request;
+  };
+  EXPECT_EQ(gateway.post(with_body_token(mira), bearer("garbage")).status, 401);
+  EXPECT_EQ(gateway.post(with_body_token("garbage"), bearer(mira)).status, 401);
+  EXPECT_EQ(gateway.post(with_body_token(eve), bearer(mira)).status, 401);
+  EXPECT_EQ(gateway.post(with_body_token(mira), bearer(mira)).status, 200);
+  EXPECT_EQ(gateway.post(with_body_token(mira)).status, 200) << "a proxy may drop the header";
+
+  gateway.add_institute_login("AB12", "secret-1");
+  gateway.add_institute_login("CD34", "secret-3");
+  const std::string session = gateway.sign_in("AB12", "secret-1");
+  const std::string other = gateway.sign_in("CD34", "secret-3");
+  json save = {{"action", "save_progress_by_uid"}, {"uid", "AB12"}, {"progress", json::object()}};
+  save["session_token"] = session;
+  EXPECT_EQ(gateway.post(save, bearer(other)).status, 401);
+  EXPECT_EQ(gateway.post(save, bearer(session)).status, 200);
+}
+
 TEST(EmailAccounts, ProfileAndSupportTicket) {
   RunningGateway gateway;
   const std::string token = gateway.register_email_account("mira@example.com");

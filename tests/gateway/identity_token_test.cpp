@@ -76,6 +76,10 @@ TEST_F(IdentityTokenTest, RefusesForgedOrUnfitTokens) {
   const auto dot = valid.find('.');
   const std::string tampered = valid.substr(0, dot + 1) + tampered_claims + valid.substr(valid.rfind('.'));
   SigningKey unknown("key-2");
+  json late = good;
+  late["iat"] = now_seconds() - 1000;
+  late["auth_time"] = now_seconds() - 10;
+  const std::string signed_in_late = testing::signed_token(*key_, late);
 
   const struct {
     const char* name;
@@ -90,6 +94,9 @@ TEST_F(IdentityTokenTest, RefusesForgedOrUnfitTokens) {
       {"expired", with("exp", now_seconds() - 3600), "expired"},
       {"no expiry", with("exp", nullptr), "expired"},
       {"issued in the future", with("iat", now_seconds() + 3600), "issued in the future"},
+      {"no sign-in time", with("auth_time", nullptr), "bad auth_time"},
+      {"signed in in the future", with("auth_time", now_seconds() + 3600), "bad auth_time"},
+      {"signed in after the token was issued", signed_in_late, "bad auth_time"},
       {"empty subject", with("sub", ""), "no subject"},
       {"unsigned without the emulator", testing::unsigned_token(good), "algorithm not accepted"},
       {"HS256", testing::signed_token(*key_, good, "HS256"), "algorithm not accepted"},
@@ -113,6 +120,28 @@ TEST_F(IdentityTokenTest, EmulatorTokensStillNeedTheRightClaims) {
   claims = testing::token_claims("mira@example.com");
   claims["exp"] = now_seconds() - 3600;
   EXPECT_EQ(verify(testing::unsigned_token(claims), true).refusal, "expired");
+}
+
+TEST_F(IdentityTokenTest, KeysAreTrustedOnlyWhileTheirCertificateAndCacheTimeLast) {
+  const SigningKey expired("key-old", -7200, -3600);
+  testing::CertificateServer old_certificates(expired);
+  CertificateSource old_source(old_certificates.url());
+  IdentityTokenVerifier old_verifier({kProject, false, 60}, old_source);
+  EXPECT_EQ(old_verifier.verify(testing::signed_token(expired, testing::token_claims("a@b.co")), now_seconds()).refusal,
+            "certificate not valid now");
+
+  testing::CertificateServer short_lived(*key_, 60);
+  CertificateSource certificates(short_lived.url());
+  IdentityTokenVerifier verifier({kProject, false, 60}, certificates);
+  const std::string token = testing::signed_token(*key_, testing::token_claims("a@b.co"));
+  const std::int64_t now = now_seconds();
+  EXPECT_TRUE(verifier.verify(token, now).identity);
+  short_lived.set_failing(true);
+  EXPECT_TRUE(verifier.verify(token, now + 30).identity) << "within max-age the cached keys serve";
+  EXPECT_EQ(verifier.verify(token, now + 61).refusal, "signing keys unavailable")
+      << "past it, keys that cannot be fetched again are not trusted";
+  short_lived.set_failing(false);
+  EXPECT_TRUE(verifier.verify(token, now + 120).identity);
 }
 
 TEST_F(IdentityTokenTest, CertificatesAreFetchedOnceWhileTheirCacheTimeLasts) {

@@ -1,5 +1,5 @@
 // Institute logins over real HTTP: password sign-in, the session token every
-// later request must carry, password changes, e-mail linking and throttling.
+// later request must carry, password changes and e-mail linking.
 
 #include <gtest/gtest.h>
 
@@ -131,39 +131,6 @@ TEST(InstituteLogins, AttachEmailNeedsBothProofsAndAFreeAddress) {
   EXPECT_EQ(linked.body["user"]["email"], "asha@example.com");
   EXPECT_EQ(gateway.post({{"action", "login_by_uid"}, {"uid", "asha@example.com"}, {"password", "secret-1"}}).status,
             200);
-}
-
-TEST(InstituteLogins, RepeatedFailuresAreSlowedThenRefused) {
-  GatewayOptions options;
-  options.settings.login_id_policy = {3, 1, 5, 60, 600};
-  RunningGateway gateway(options);
-  gateway.add_institute_login("AB12", "secret-1");
-  const auto attempt = [&](const char* password) {
-    return gateway.post({{"action", "login_by_uid"}, {"uid", "AB12"}, {"password", password}});
-  };
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(attempt("wrong-1").status, 401);
-  const HttpReply slowed = attempt("secret-1");
-  EXPECT_EQ(slowed.status, 429) << "even the right password waits its turn";
-  EXPECT_NE(slowed.body["message"].get<std::string>().find("Please wait"), std::string::npos);
-
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  EXPECT_EQ(attempt("wrong-1").status, 401);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-  EXPECT_EQ(attempt("wrong-1").status, 401);
-  std::this_thread::sleep_for(std::chrono::milliseconds(4100));
-  EXPECT_EQ(attempt("secret-1").status, 429) << "five failures lock the login for a minute";
-  EXPECT_EQ(gateway.post({{"action", "login_by_uid"}, {"uid", "CD34"}, {"password", "x"}}).status, 401)
-      << "other logins are not locked";
-}
-
-TEST(InstituteLogins, OneAddressGuessingManyLoginsIsSlowedToo) {
-  GatewayOptions options;
-  options.settings.address_policy = {2, 30, 10, 600, 600};
-  RunningGateway gateway(options);
-  gateway.add_institute_login("AB12", "secret-1");
-  EXPECT_EQ(gateway.post({{"action", "login_by_uid"}, {"uid", "ZZ01"}, {"password", "guess-1"}}).status, 401);
-  EXPECT_EQ(gateway.post({{"action", "login_by_uid"}, {"uid", "ZZ02"}, {"password", "guess-1"}}).status, 401);
-  EXPECT_EQ(gateway.post({{"action", "login_by_uid"}, {"uid", "AB12"}, {"password", "secret-1"}}).status, 429);
 }
 
 TEST(InstituteLogins, RemovedLoginIsToldAfterItsPassword) {

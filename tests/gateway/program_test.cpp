@@ -115,7 +115,8 @@ TEST_F(ProgramTest, AdminCommandsManageInstitutesLoginsAndTickets) {
   EXPECT_EQ(admin({"remove-account", "NOBODY"}, "", nullptr, &errors), 2);
   EXPECT_EQ(admin({"frobnicate"}, "", nullptr, &errors), 2);
 
-  AccountStore store(path("gateway.db"));
+  const auto opened = open_account_store(path("gateway.db"));
+  AccountStore& store = *opened;
   const auto gita = store.find_by_login_uid("GH78");
   ASSERT_TRUE(gita);
   EXPECT_EQ(gita->name, "Gita \"G\"");

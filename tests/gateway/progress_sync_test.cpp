@@ -75,6 +75,16 @@ TEST(ProgressSync, ConcurrentSavesLoseNothing) {
   EXPECT_EQ(final_state.body["progress"]["features"]["accent"]["history"].size(), kDevices * kSavesEach);
 }
 
+TEST(ProgressSync, ARecordIsBoundedWellBelowTheBodyLimit) {
+  RunningGateway gateway;
+  const std::string token = gateway.register_email_account("mira@example.com");
+  json many = {{"features", json::object()}};
+  for (int i = 0; i < 8000; ++i) many["features"]["feature_" + std::to_string(i)] = {{"attempts", 1}};
+  ASSERT_LT(many.dump().size(), 1u << 20);
+  EXPECT_EQ(gateway.post({{"action", "save_progress"}, {"progress", many}}, bearer(token)).status, 413);
+  EXPECT_TRUE(gateway.store().find_by_email("mira@example.com")->progress.empty());
+}
+
 TEST(ProgressSync, OversizedMergedRecordIsRefusedAndKeepsTheStoredOne) {
   GatewayOptions options;
   options.settings.max_progress_bytes = 4096;

@@ -48,6 +48,50 @@ TEST(RequestBounds, MalformedOrOversizedRequestsAreRefusedClearly) {
       << "limits count characters, not bytes";
 }
 
+TEST(RequestBounds, DeepNestingIsRefusedBeforeAnyFieldIsRead) {
+  RunningGateway gateway;
+  const std::string token = gateway.register_email_account("mira@example.com");
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string deep = nested(200'000);
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"the whole body", deep},
+      {"inside progress", R"({"action":"save_progress","progress":{"features":)" + deep + "}}"},
+      {"inside progress sent as text", json{{"action", "save_progress"}, {"progress", "{\"a\":" + deep + "}"}}.dump()},
+      {"objects inside a field", R"({"action":"sync_login","name":)" + std::string(100'000, '{') + "}"},
+  };
+  for (const auto& c : cases) {
+    const HttpReply reply = gateway.post_text(c.body, {{"Authorization", "Bearer " + token}});
+    EXPECT_EQ(reply.status, 400) << c.name;
+    EXPECT_EQ(reply.body.value("message", ""), "The request is nested too deeply.") << c.name;
+  }
+  const HttpReply fine = gateway.post(
+      {{"action", "save_progress"},
+       {"progress", {{"features", {{"jam", {{"history", {{{"score", 50}, {"at", "2026-01-01T00:00:00.000Z"}}}}}}}}}}},
+      {{"Authorization", "Bearer " + token}});
+  EXPECT_EQ(fine.status, 200) << "a real progress record nests well within the bound";
+}
+
+TEST(RequestBounds, OnlyJsonBodiesAreAccepted) {
+  RunningGateway gateway;
+  auto client = gateway.client();
+  const std::string body = R"({"action":"login_by_uid","uid":"AB12","password":"guess-1"})";
+  // What a page elsewhere may send without asking the browser first.
+  for (const char* type : {"text/plain", "application/x-www-form-urlencoded", "application/jsonp", ""}) {
+    const auto reply = client.Post("/", {{"Origin", "https://evil.example"}}, body, type);
+    ASSERT_TRUE(reply) << type;
+    EXPECT_EQ(reply->status, 415) << type;
+    EXPECT_EQ(json::parse(reply->body).value("message", ""), "Send the request as application/json.") << type;
+  }
+  for (const char* type : {"application/json", "Application/JSON; charset=utf-8"}) {
+    const auto reply = client.Post("/", body, type);
+    ASSERT_TRUE(reply) << type;
+    EXPECT_EQ(reply->status, 401) << type << ": reaches the password check";
+  }
+}
+
 TEST(RequestBounds, CorsOnlyForAllowedOrigins) {
   RunningGateway gateway;
   auto client = gateway.client();

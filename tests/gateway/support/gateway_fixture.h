@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "account_store.h"
 #include "certificate_source.h"
@@ -30,6 +31,7 @@ struct GatewayOptions {
   bool emulator = false;
   GatewaySettings settings{};
   std::size_t max_body_bytes = 2u << 20;
+  std::vector<std::string> trusted_proxies{};
 };
 
 class RunningGateway {

@@ -25,13 +25,14 @@ std::int64_t now_seconds() {
 
 }  // namespace
 
-SigningKey::SigningKey(std::string kid) : kid_(std::move(kid)), key_(EVP_RSA_gen(2048), EVP_PKEY_free) {
+SigningKey::SigningKey(std::string kid, std::int64_t valid_from, std::int64_t valid_until)
+    : kid_(std::move(kid)), key_(EVP_RSA_gen(2048), EVP_PKEY_free) {
   if (!key_) throw std::runtime_error("RSA key generation failed");
   std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
   X509_set_version(certificate.get(), 2);
   ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
-  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 24 * 3600);
+  X509_gmtime_adj(X509_getm_notBefore(certificate.get()), static_cast<long>(valid_from));
+  X509_gmtime_adj(X509_getm_notAfter(certificate.get()), static_cast<long>(valid_until));
   X509_set_pubkey(certificate.get(), key_.get());
   X509_NAME* name = X509_get_subject_name(certificate.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
@@ -85,11 +86,17 @@ std::string unsigned_token(const nlohmann::json& claims) {
   return encode_base64url(nlohmann::json{{"alg", "none"}, {"typ", "JWT"}}.dump()) + "." + encode_base64url(claims.dump()) + ".";
 }
 
-CertificateServer::CertificateServer(const SigningKey& key) : server_(std::make_unique<httplib::Server>()) {
+CertificateServer::CertificateServer(const SigningKey& key, int max_age_seconds)
+    : server_(std::make_unique<httplib::Server>()) {
   const std::string body = nlohmann::json{{key.kid(), key.certificate_pem()}}.dump();
-  server_->Get("/certs", [this, body](const httplib::Request&, httplib::Response& response) {
+  const std::string cache = "public, max-age=" + std::to_string(max_age_seconds) + ", must-revalidate";
+  server_->Get("/certs", [this, body, cache](const httplib::Request&, httplib::Response& response) {
     ++fetches_;
-    response.set_header("Cache-Control", "public, max-age=3600, must-revalidate");
+    if (failing_) {
+      response.status = 503;
+      return;
+    }
+    response.set_header("Cache-Control", cache);
     response.set_content(body, "application/json");
   });
   port_ = server_->bind_to_any_port("127.0.0.1");

@@ -22,7 +22,8 @@ inline constexpr const char* kProject = "demo-voxwell";
 
 class SigningKey {
  public:
-  explicit SigningKey(std::string kid);
+  // The certificate is valid from valid_from to valid_until, in seconds from now.
+  explicit SigningKey(std::string kid, std::int64_t valid_from = -3600, std::int64_t valid_until = 24 * 3600);
   const std::string& kid() const { return kid_; }
   const std::string& certificate_pem() const { return certificate_pem_; }
   std::string private_key_pem() const;
@@ -40,19 +41,22 @@ nlohmann::json token_claims(const std::string& email, bool email_verified = true
 std::string signed_token(const SigningKey& key, const nlohmann::json& claims, const std::string& alg = "RS256");
 std::string unsigned_token(const nlohmann::json& claims);
 
-// Publishes the keys' certificates on a loopback port, as the identity service does.
+// Publishes the keys' certificates on a loopback port, as the identity service
+// does, to be cached for max_age_seconds; or fails, when told to.
 class CertificateServer {
  public:
-  explicit CertificateServer(const SigningKey& key);
+  explicit CertificateServer(const SigningKey& key, int max_age_seconds = 3600);
   ~CertificateServer();
   std::string url() const;
   int fetch_count() const { return fetches_; }
+  void set_failing(bool failing) { failing_ = failing; }
 
  private:
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
   std::atomic<int> fetches_{0};
+  std::atomic<bool> failing_{false};
 };
 
 }  // namespace voxwell::gateway::testing
