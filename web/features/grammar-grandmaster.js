@@ -147,7 +147,6 @@ function openGrammar() {
 function grammarBack() {
   var screen = gmState.screen;
   if (screen.name === 'dashboard') {
-    gmState.active = null;
     grammarGo('home');
   } else if (screen.name === 'section') {
     showDashboard();
