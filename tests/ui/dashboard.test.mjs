@@ -12,7 +12,8 @@ process.env.TZ = 'Asia/Kolkata';
 const DAY_MS = 86400000;
 const documentMarkup = readFileSync(join(webRoot, 'index.html'), 'utf8');
 const SCRIPTS = withModules(['vendor/purify.min.js', 'app/runtime-config.js', 'app/markup-safety.js', 'app/progress.js', 'app/shell.js',
-  'app/skill-levels.js', 'app/dashboard-figures.js', 'app/dashboard.js', 'app/dashboard-account.js']);
+  'app/skill-levels.js', 'app/sign-in-errors.js', 'app/sign-in-avatar.js', 'app/dashboard-figures.js', 'app/dashboard.js',
+  'app/dashboard-account.js']);
 
 const plain = (value) => (value === undefined ? value : JSON.parse(JSON.stringify(value)));
 
@@ -284,7 +285,7 @@ describe('account forms', () => {
     assert.equal(window.state.user.name, 'Asha R');
     assert.equal(text(window, 'dash-user-name'), 'Asha R');
 
-    withGateway(window, () => { throw Object.assign(new Error('Name is too long.'), { status: 400 }); });
+    withGateway(window, () => { throw Object.assign(new Error('Name is too long.'), { name: 'GatewayError', status: 400 }); });
     await submit(window, 'profile-form');
     assert.deepEqual(status(window, 'profile-status'), { text: 'Name is too long.', error: true });
   });
@@ -333,5 +334,94 @@ describe('account forms', () => {
     assert.equal(window.localStorage.getItem('voxwell_avatar_asha@example.org'), null);
     assert.equal(window.state.user.avatar_local, undefined);
     assert.deepEqual(status(window, 'profile-status'), { text: 'Photo removed.', error: false });
+  });
+});
+
+describe('sync and account details', () => {
+  function bootWithGateway(answer, options = {}) {
+    const window = boot({ ...options, withSync: true });
+    window.mergeRuntimeConfig({ auth_api_url: 'https://gw.example/api' });
+    window.fetch = async () => {
+      const { status = 200, body } = answer();
+      return { ok: status === 200, status, text: async () => JSON.stringify(body) };
+    };
+    window.showView('dashboard');
+    return window;
+  }
+
+  const syncLine = (window) => {
+    const line = window.document.getElementById('sync-status');
+    return { text: line.textContent, error: line.classList.contains('is-error') };
+  };
+
+  test('"Sync now" says whether the push reached the server, and when it last did', async () => {
+    const cases = [
+      ['done', () => ({ body: { success: true } }), {}, { text: 'Synced just now.', error: false }],
+      ['failed', () => ({ status: 500, body: { success: false } }), {}, {
+        text: 'Could not sync just now. Your progress is kept on this device; try again in a moment.', error: true }],
+      ['offline', () => ({ body: { success: true } }), { offline: true }, {
+        text: "You're offline. Your progress is kept on this device and syncs when you're back online.", error: true }],
+      ['nothing', () => ({ body: { success: true } }), { empty: true }, {
+        text: 'Nothing to sync yet: practise once and your progress is kept here.', error: false }],
+    ];
+    for (const [outcome, answer, { offline, empty }, line] of cases) {
+      const window = bootWithGateway(answer, { snapshot: empty ? undefined : practisedSnapshot() });
+      assert.equal(text(window, 'sync-last'), 'Not synced from this device yet.');
+      if (offline) Object.defineProperty(window.navigator, 'onLine', { configurable: true, get: () => false });
+      assert.equal(await window.refreshDashboardData({ syncLocal: true, source: 'dashboard_refresh' }), outcome);
+      assert.deepEqual(syncLine(window), line, outcome);
+      if (outcome === 'done') assert.match(text(window, 'sync-last'), /^Last synced Today, \d{1,2}:\d{2} [ap]m$/);
+      else assert.equal(text(window, 'sync-last'), 'Not synced from this device yet.', outcome);
+    }
+  });
+
+  test('the Account page names how the learner is signed in', () => {
+    const cases = [
+      [{ email: 'asha@example.org', uid: 'u1' }, {}, ['asha@example.org', null, 'Email and password']],
+      [{ login_uid: 'AB12CD' }, { authMode: 'uid' }, ['No email linked', 'AB12CD', 'Institute login']],
+      [{ login_uid: 'AB12CD', email: 'ravi@school.org' }, { authMode: 'uid' }, ['ravi@school.org', 'AB12CD', 'Institute login']],
+    ];
+    for (const [user, extra, [email, loginId, method]] of cases) {
+      const window = boot({ user, extra });
+      window.showView('dashboard');
+      window.setDashNav('creds');
+      const card = window.document.getElementById('sign-in-details-card');
+      assert.equal(card.closest('.dash-section').getAttribute('data-dash-section'), 'creds');
+      assert.equal(text(window, 'account-email'), email);
+      assert.equal(window.document.getElementById('account-login-id-row').hidden, loginId === null);
+      if (loginId) assert.equal(text(window, 'account-login-id'), loginId);
+      assert.equal(text(window, 'account-method'), method);
+    }
+  });
+
+  test('empty states: one kind of mark in the tiles, no chart key, no photo to remove', () => {
+    const window = boot();
+    window.showView('dashboard');
+    for (const id of ['db-average-score', 'db-best-feature']) {
+      assert.equal(text(window, id), '—');
+      assert.ok(window.document.getElementById(id).classList.contains('db-tile-value-empty'), id);
+    }
+    assert.equal(window.document.getElementById('db-trend-key').hidden, true);
+    assert.equal(window.document.getElementById('profile-photo-remove').hidden, true);
+
+    window.localStorage.setItem(window.progressStorageKey(), JSON.stringify(practisedSnapshot()));
+    window.localStorage.setItem('voxwell_avatar_asha@example.org', 'data:image/jpeg;base64,AAAA');
+    window.showView('dashboard');
+    assert.equal(window.document.getElementById('db-trend-key').hidden, false);
+    assert.equal(window.document.getElementById('profile-photo-remove').hidden, false);
+    assert.equal(window.document.querySelectorAll('.db-tile-value-empty').length, 0);
+  });
+
+  test('every score takes its skill level\'s colour: table cells and trend dots as well as bars', () => {
+    const window = boot({ snapshot: practisedSnapshot() });
+    window.showView('dashboard');
+    const reading = window.document.querySelectorAll('#db-skill-table tbody tr')[1];
+    assert.deepEqual([...reading.querySelectorAll('.db-score')].map((cell) => [cell.textContent, cell.className]),
+      [['70%', 'num db-score lv-proficient'], ['80%', 'num db-score lv-proficient'], ['74%', 'num db-score lv-proficient']]);
+    const jam = window.document.querySelectorAll('#db-skill-table tbody tr')[0];
+    assert.deepEqual([...jam.querySelectorAll('.db-score')].map((cell) => cell.className.split(' ').at(-1)),
+      ['lv-developing', 'lv-developing', 'lv-developing']);
+    const dots = [...window.document.querySelectorAll('#db-trend-chart circle')].map((dot) => dot.getAttribute('class'));
+    assert.deepEqual(dots, ['db-trend-dot lv-dot-developing', 'db-trend-dot lv-dot-developing']);
   });
 });

@@ -144,3 +144,67 @@ describe('applying and pushing progress', () => {
     assert.deepEqual(server.calls.map((call) => call.source), ['app_background']);
   });
 });
+
+describe('the push as the page closes', () => {
+  // Every request as sent: the options given to fetch, and the parsed body.
+  function closingGateway() {
+    const sent = [];
+    return { sent, fetch: async (url, init) => { sent.push({ init, body: JSON.parse(init.body) }); return { ok: true, status: 200, text: async () => '{"success":true}' }; } };
+  }
+
+  function closeWith(window) {
+    window.bindProgressSyncCadence();
+    window.dispatchEvent(new window.Event('pagehide'));
+  }
+
+  test('an institute learner\'s progress leaves with keepalive, its JSON type and the session token', () => {
+    const server = closingGateway();
+    const window = load(server, { login_uid: 'AB12CD', email: '' });
+    window.state.authMode = 'uid';
+    window.setInstituteSessionToken('sess-1');
+    window.saveUserProgress(withAttempts('2026-03-01T00:00:00.000Z'), { syncToServer: false });
+    closeWith(window);
+    assert.equal(server.sent.length, 1);
+    const [{ init, body }] = server.sent;
+    assert.equal(init.keepalive, true);
+    assert.equal(init.method, 'POST');
+    assert.equal(init.headers['Content-Type'], 'application/json');
+    assert.equal(init.headers.Authorization, 'Bearer sess-1');
+    assert.deepEqual([body.action, body.uid, body.source, body.session_token], ['save_progress_by_uid', 'AB12CD', 'app_close', 'sess-1']);
+    assert.equal(body.progress.features.reading.attempts, 1);
+  });
+
+  test('an e-mail learner\'s push carries the token last used, and only while it is fresh', async () => {
+    const server = closingGateway();
+    const window = load(server);
+    const user = { uid: 'u1', getIdToken: async () => 'token-A' };
+    window.identityAuth = { currentUser: user };
+    window.saveUserProgress(withAttempts('2026-03-01T00:00:00.000Z'), { syncToServer: false });
+    closeWith(window);
+    assert.equal(server.sent.length, 0, 'no token in hand: nothing is sent');
+
+    assert.equal(await window.syncProgressToServer(window.loadUserProgress(), 'dashboard_refresh'), true);
+    window.dispatchEvent(new window.Event('pagehide'));
+    const closing = server.sent.at(-1);
+    assert.equal(closing.body.source, 'app_close');
+    assert.equal(closing.init.headers.Authorization, 'Bearer token-A');
+    assert.equal(closing.body.id_token, 'token-A');
+
+    const realNow = window.Date.now;
+    window.Date.now = () => realNow() + 51 * 60 * 1000;
+    window.dispatchEvent(new window.Event('pagehide'));
+    assert.equal(server.sent.at(-1), closing, 'an hour-old token is not sent');
+  });
+
+  test('a body past the browser\'s keepalive allowance still goes, as an ordinary request', () => {
+    const server = closingGateway();
+    const window = load(server, { login_uid: 'AB12CD', email: '' });
+    window.state.authMode = 'uid';
+    window.setInstituteSessionToken('sess-1');
+    for (const [size, keepalive] of [[1000, true], [59_000, true], [61_000, false]]) {
+      assert.equal(window.sendGatewayRequestOnClose({ action: 'save_progress_by_uid', note: 'x'.repeat(size) }), true);
+      const { init } = server.sent.at(-1);
+      assert.equal(init.keepalive, keepalive, `${init.body.length} bytes`);
+    }
+  });
+});

@@ -543,3 +543,32 @@ describe('checks made before any request', () => {
     assert.ok(errors.some((args) => args.includes(failure)), 'the whole error is logged');
   });
 });
+
+describe('linking an e-mail to an institute login', () => {
+  test('the progress, level record and photo kept under the Login ID move to the new address', () => {
+    const window = load();
+    window.state.authReady = true;
+    window.state.authMode = 'uid';
+    window.state.appVersion = 'school';
+    window.state.user = { login_uid: 'AB12CD', email: '' };
+    window.recordFeatureProgress('reading', 80);
+    window.localStorage.setItem('voxwell_levels_ab12cd', '{"reading":{"easy":{"p1":90}}}');
+    window.localStorage.setItem('voxwell_avatar_ab12cd', 'data:image/jpeg;base64,AAAA');
+    window.adoptLinkedEmail('ravi@school.org');
+    assert.equal(window.state.user.email, 'ravi@school.org');
+    assert.equal(window.loadUserProgress().features.reading.attempts, 1);
+    assert.equal(window.localStorage.getItem('voxwell_levels_ravi@school.org'), '{"reading":{"easy":{"p1":90}}}');
+    assert.equal(window.localStorage.getItem('voxwell_avatar_ravi@school.org'), 'data:image/jpeg;base64,AAAA');
+  });
+
+  test('a photo already kept under the new address stays', () => {
+    const window = load();
+    window.state.authReady = true;
+    window.state.authMode = 'uid';
+    window.state.user = { login_uid: 'AB12CD', email: '' };
+    window.localStorage.setItem('voxwell_avatar_ab12cd', 'data:image/jpeg;base64,OLD');
+    window.localStorage.setItem('voxwell_avatar_ravi@school.org', 'data:image/jpeg;base64,NEW');
+    window.adoptLinkedEmail('ravi@school.org');
+    assert.equal(window.localStorage.getItem('voxwell_avatar_ravi@school.org'), 'data:image/jpeg;base64,NEW');
+  });
+});

@@ -50,18 +50,14 @@ function currentIdentityUser() {
   return identityAuth && identityAuth.currentUser ? identityAuth.currentUser : null;
 }
 
+// Named, so that a learner-facing gateway text can be told from any other
+// error's (sign-in-errors.js).
 function gatewayError(message, status, payload) {
   var error = new Error(message);
   error.name = 'GatewayError';
   error.status = status;
   error.payload = payload;
   return error;
-}
-
-// The gateway's failures carry texts written for learners; other errors
-// (the identity service's, the platform's) do not.
-function isGatewayError(error) {
-  return Boolean(error) && error.name === 'GatewayError';
 }
 
 function currentEditionForGateway() {

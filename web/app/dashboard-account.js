@@ -19,9 +19,7 @@ var SUPPORT_ISSUE_TYPES = [
 // ---- the photo on this device ----
 
 function avatarStorageKey() {
-  var learner = stateUserRecord();
-  var id = learner && (learner.email || learner.login_uid);
-  return 'voxwell_avatar_' + String(id || 'anon').trim().toLowerCase();
+  return avatarStorageKeyFor(stateUserRecord());
 }
 
 function loadStoredAvatar() {
@@ -108,8 +106,10 @@ function gatewayRequest(request) {
   return postAuthRequest(request);
 }
 
+// Only the account gateway's own messages are shown; any other error's text
+// (the identity service's, the platform's) goes to the log, not the learner.
 function failureText(error, fallback) {
-  return error && error.message ? String(error.message) : fallback;
+  return learnerFacingFailure(error, fallback);
 }
 
 function successText(response, fallback) {
@@ -174,6 +174,25 @@ function buildSupportCard() {
     '<p class="db-status" id="help-status" role="status" aria-live="polite"></p></div></form>');
 }
 
+var SIGN_IN_METHOD_LABELS = { uid: 'Institute login', email: 'Email and password' };
+
+function buildSignInDetailsCard() {
+  return dashCard('sign-in-details-card', 'Signed in as', '',
+    '<dl class="db-details">' +
+    '<div class="db-detail"><dt>Email</dt><dd id="account-email"></dd></div>' +
+    '<div class="db-detail" id="account-login-id-row"><dt>Login ID</dt><dd id="account-login-id"></dd></div>' +
+    '<div class="db-detail"><dt>Signed in with</dt><dd id="account-method"></dd></div>' +
+    '</dl>');
+}
+
+function syncSignInDetails() {
+  var institute = isInstituteLearner();
+  setText('account-email', learnerEmail() || 'No email linked');
+  setText('account-login-id', learnerLoginId());
+  setElementHidden(byId('account-login-id-row'), !learnerLoginId());
+  setText('account-method', SIGN_IN_METHOD_LABELS[institute ? 'uid' : 'email']);
+}
+
 function syncPasswordCardMode() {
   var institute = isInstituteLearner();
   setElementHidden(byId('pw-uid-block'), !institute);
@@ -182,12 +201,16 @@ function syncPasswordCardMode() {
 
 function createDashboardAccountCards(sections) {
   if (sections.profile) sections.profile.appendChild(buildProfileCard());
-  if (sections.creds) sections.creds.insertBefore(buildPasswordCard(), sections.creds.firstChild);
+  if (sections.creds) {
+    sections.creds.insertBefore(buildPasswordCard(), sections.creds.firstChild);
+    sections.creds.insertBefore(buildSignInDetailsCard(), sections.creds.firstChild);
+  }
   if (sections.help) sections.help.insertBefore(buildSupportCard(), sections.help.firstChild);
   bindProfileCard();
   bindPasswordCard();
   bindSupportCard();
   syncPasswordCardMode();
+  syncSignInDetails();
 }
 
 // Whatever one learner typed or was told stays with them: the next learner
@@ -197,7 +220,7 @@ function resetDashboardAccountForms() {
     var field = byId(id);
     if (field) field.value = '';
   });
-  ['profile-status', 'pw-status', 'help-status'].forEach(function (id) { setFormStatus(id, '', false); });
+  ['profile-status', 'pw-status', 'help-status', 'sync-status'].forEach(function (id) { setFormStatus(id, '', false); });
 }
 
 // ---- profile ----

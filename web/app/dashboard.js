@@ -14,7 +14,7 @@ var DASH_PAGE = {
 
 // Cards written in the document, by the section they belong to, in order.
 var DASH_SECTION_CARDS = {
-  analytics: ['db-welcome', 'db-tiles', 'db-charts', 'db-activity'],
+  analytics: ['db-welcome', 'db-tiles', 'db-columns'],
   progress: ['db-table-card'],
   creds: ['email-change-card'],
   help: ['dashboard-helpdesk-card']
@@ -27,6 +27,17 @@ var TREND_CHART = { width: 640, height: 230, left: 38, right: 30, top: 16, botto
 var TREND_GUIDES = [0, 50, 70, 85, 100];
 var TREND_DOT_RADIUS = 4.5;
 var SKILL_BAR_TICKS = [50, 70, 85];
+
+var DASH_NO_VALUE = '—';
+
+var SYNC_TEXTS = {
+  done: 'Synced just now.',
+  failed: 'Could not sync just now. Your progress is kept on this device; try again in a moment.',
+  offline: "You're offline. Your progress is kept on this device and syncs when you're back online.",
+  nothing: 'Nothing to sync yet: practise once and your progress is kept here.',
+  last: 'Last synced ',
+  never: 'Not synced from this device yet.'
+};
 
 var dashboardShell = { built: false, learnerId: null };
 
@@ -193,6 +204,8 @@ function syncDashIdentity() {
     if (text) text.textContent = initials;
     showAvatarPhoto(avatar, photo);
   });
+  // Nothing to remove until there is a photo.
+  setElementHidden(byId('profile-photo-remove'), !photo);
   setDashText('dash-user-name', name);
   var nameField = byId('profile-name-input');
   if (nameField && document.activeElement !== nameField) nameField.value = learner.name || '';
@@ -201,21 +214,29 @@ function syncDashIdentity() {
   var supportId = byId('support-login');
   if (supportId) supportId.value = learner.email || learner.login_uid || '';
   callIfDefined('syncPasswordCardMode');
+  callIfDefined('syncSignInDetails');
 }
 
 // ---- tiles and welcome ----
 
+// A tile with nothing to show yet shows one mark, drawn alike in every tile.
+function setTileValue(id, text) {
+  var tile = setDashText(id, text);
+  if (tile) tile.classList.toggle('db-tile-value-empty', text === DASH_NO_VALUE);
+  return tile;
+}
+
 function renderDashboardTiles(texts) {
   setDashText('db-total-attempts', texts.totalAttempts);
   setDashText('db-week-sessions', texts.weekSessions);
-  var average = setDashText('db-average-score', texts.averageScore);
+  var average = setTileValue('db-average-score', texts.averageScore);
   if (average) average.setAttribute('data-level', texts.averageLevelKey);
   setDashText('db-average-level', texts.averageLevel);
   setDashText('db-active-features', texts.activeFeatures);
   setDashText('db-skills-total', texts.skillsTotal);
-  var best = setDashText('db-best-feature', texts.bestFeature);
+  var best = setTileValue('db-best-feature', texts.bestFeature);
   // Long skill names are cut to fit the tile; the tooltip keeps them whole.
-  if (best) best.title = texts.bestFeature;
+  if (best) best.title = texts.bestFeature === DASH_NO_VALUE ? '' : texts.bestFeature;
   setDashText('db-best-sub', texts.bestSub);
 }
 
@@ -268,7 +289,9 @@ function trendLineMarkup(plotted) {
 function trendDotsMarkup(plotted) {
   return plotted.map(function (point) {
     var tip = point.label + ': ' + point.value + '% average (' + point.attempts + ' session' + pluralS(point.attempts) + ')';
-    return '<circle class="db-trend-dot" cx="' + chartNumber(trendX(point.index)) + '" cy="' + chartNumber(trendY(point.value)) +
+    var level = skillLevel(point.value);
+    return '<circle class="db-trend-dot lv-dot-' + escapeHtmlAttr(level.key) + '" cx="' + chartNumber(trendX(point.index)) +
+      '" cy="' + chartNumber(trendY(point.value)) +
       '" r="' + TREND_DOT_RADIUS + '"><title>' + escapeHtml(tip) + '</title></circle>';
   }).join('');
 }
@@ -294,8 +317,8 @@ function trendChartMarkup(points) {
   return '<svg class="db-trend-svg" viewBox="0 0 ' + TREND_CHART.width + ' ' + TREND_CHART.height +
     '" preserveAspectRatio="xMidYMid meet" role="img" aria-label="Daily average score for the last 14 days">' +
     '<defs><linearGradient id="db-trend-fill" x1="0" y1="0" x2="0" y2="1">' +
-    '<stop offset="0" stop-color="#4338ca" stop-opacity="0.22"></stop>' +
-    '<stop offset="1" stop-color="#4338ca" stop-opacity="0"></stop></linearGradient></defs>' +
+    '<stop offset="0" stop-color="#64748b" stop-opacity="0.18"></stop>' +
+    '<stop offset="1" stop-color="#64748b" stop-opacity="0"></stop></linearGradient></defs>' +
     trendGuidesMarkup() + trendLineMarkup(plotted) + trendDotsMarkup(plotted) + trendDayLabelsMarkup(points) +
     '</svg>';
 }
@@ -367,11 +390,15 @@ function skillTableRowMarkup(row, lastAt) {
   }
   var change = scoreChange(row.last, row.average);
   var practisedAt = ownEntry(lastAt, row.key);
-  return '<tr>' + label + '<td class="num">' + row.attempts + '</td><td class="num">' + row.average + '%</td>' +
-    '<td class="num">' + row.best + '%</td><td class="num">' + row.last + '%</td>' +
+  return '<tr>' + label + '<td class="num">' + row.attempts + '</td>' + scoreCellMarkup(row.average) +
+    scoreCellMarkup(row.best) + scoreCellMarkup(row.last) +
     '<td><span class="db-change db-change-' + change.direction + '">' + escapeHtml(change.text) + '</span></td>' +
     '<td>' + levelPillMarkup(skillLevel(row.average)) + '</td>' +
     '<td>' + shortDayMarkup(practisedAt ? formatShortDay(practisedAt) : '') + '</td></tr>';
+}
+
+function scoreCellMarkup(score) {
+  return '<td class="num db-score lv-' + escapeHtmlAttr(skillLevel(score).key) + '">' + score + '%</td>';
 }
 
 // In a narrow column the day and the time wrap as wholes, never "8:08 / am".
@@ -447,28 +474,60 @@ function renderUserDashboard() {
   drawDashboardPart('welcome', function () {
     renderDashboardWelcome(welcomeTexts(summary, insights, (stateUserRecord() || {}).name, now));
   });
-  drawDashboardPart('trend', function () { setDashMarkup('db-trend-chart', trendChartMarkup(buildTrendPoints(snapshot, now))); });
+  drawDashboardPart('trend', function () {
+    var points = buildTrendPoints(snapshot, now);
+    setDashMarkup('db-trend-chart', trendChartMarkup(points));
+    // The key explains a drawing; beside the empty state it explains nothing.
+    setElementHidden(byId('db-trend-key'), !points.some(function (point) { return point.value !== null; }));
+  });
   drawDashboardPart('skill bars', function () { setDashMarkup('db-feature-bars', skillBarsMarkup(insights)); });
   drawDashboardPart('next steps', function () { setDashMarkup('db-next', nextStepsMarkup(chooseNextSteps(summary, insights))); });
   drawDashboardPart('recent activity', function () { setDashMarkup('db-recent', recentActivityMarkup(insights.recent)); });
   drawDashboardPart('skill table', function () { setDashMarkup('db-skill-table', skillTableMarkup(summary.rows, insights.lastAt)); });
+  drawDashboardPart('sync time', renderLastSyncTime);
 }
 
-// A failed push is only logged: the learner still sees their local figures.
+// ---- sync ----
+
+function renderLastSyncTime() {
+  var last = typeof lastProgressSyncTime === 'function' ? lastProgressSyncTime() : '';
+  var when = last ? formatShortDay(last) : '';
+  setDashText('sync-last', when ? SYNC_TEXTS.last + when : SYNC_TEXTS.never);
+}
+
+function showSyncOutcome(outcome) {
+  if (!outcome) return;
+  setFormStatus('sync-status', SYNC_TEXTS[outcome], outcome === 'failed' || outcome === 'offline');
+}
+
+// Answers what happened: done, failed, offline, nothing (no progress yet),
+// or '' when no push was asked for or possible.
+async function pushBeforeRefresh(source) {
+  // Both come with the progress sync script; without it there is nothing to push to.
+  if (typeof syncProgressToServer !== 'function' || typeof hasProgressSignal !== 'function') return '';
+  var snapshot = loadUserProgress();
+  if (!hasProgressSignal(snapshot)) return 'nothing';
+  if (!isDeviceOnline()) return 'offline';
+  try {
+    return (await syncProgressToServer(snapshot, source)) ? 'done' : 'failed';
+  } catch (error) {
+    console.warn('Progress push before the dashboard refresh failed:', error);
+    return 'failed';
+  }
+}
+
+
+// A failed push never hides the figures: the learner still sees their local
+// ones, and the progress report says whether the push reached the server.
 async function refreshDashboardData(options) {
   var settings = options || {};
   var syncLocal = settings.syncLocal !== false;
   var source = settings.source || 'dashboard_refresh';
+  var outcome = '';
   await runBusy(byId('refresh-dashboard-btn'), async function () {
-    try {
-      // Both come with the progress sync script; without it there is nothing to push to.
-      if (syncLocal && typeof syncProgressToServer === 'function' && typeof hasProgressSignal === 'function') {
-        var snapshot = loadUserProgress();
-        if (hasProgressSignal(snapshot)) await syncProgressToServer(snapshot, source);
-      }
-    } catch (error) {
-      console.warn('Progress push before the dashboard refresh failed:', error);
-    }
+    if (syncLocal) outcome = await pushBeforeRefresh(source);
   });
   renderUserDashboard();
+  showSyncOutcome(outcome);
+  return outcome;
 }

@@ -44,6 +44,12 @@ function authErrorMessage(error, context) {
   return mappedAuthErrorText(error, context) || AUTH_FAILED_TEXT;
 }
 
+// The account gateway's failures carry texts written for learners; other
+// errors (the identity service's, the platform's) do not.
+function isGatewayError(error) {
+  return Boolean(error) && error.name === 'GatewayError';
+}
+
 // For any failure of an account request: the account gateway's own messages
 // are written for learners and are shown; a known identity-service code
 // gets its sentence; anything else gets `fallback`.
