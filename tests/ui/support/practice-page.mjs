@@ -30,13 +30,14 @@ export const LEARNER = 'learner@example.org';
 // `devices.analyzeSpeech(...args)` answers the facade (default: a report with
 // no transcript); `devices.recordingBytes` sets what the recorder yields;
 // `levels` seeds the learner's stored level results; `microphone` is the
-// getUserMedia answer (an Error refuses).
-export async function bootPractice({ edition = 'school', levels, microphone } = {}) {
+// getUserMedia answer (an Error refuses); `query` adds to the start address and
+// `lastScripts` run after start-up, as the page's last scripts do.
+export async function bootPractice({ edition = 'school', levels, microphone, query = '', lastScripts = [] } = {}) {
   const devices = { recorders: [], speechCalls: [], alerts: [], recordingBytes: 4096 };
   const window = loadUi({
-    scripts: PRACTICE_SCRIPTS,
+    scripts: [...PRACTICE_SCRIPTS, ...lastScripts],
     html: PAGE,
-    url: `http://localhost/index.html?edition=${edition}`,
+    url: `http://localhost/index.html?edition=${edition}${query}`,
     beforeScripts(win) {
       for (const level of ['log', 'warn', 'error']) win.console[level] = () => {};
       if (levels) win.localStorage.setItem(`voxwell_levels_${LEARNER}`, JSON.stringify(levels));
