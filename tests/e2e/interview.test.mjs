@@ -3,9 +3,12 @@
 // speaking English, and the fixed-text speech model. An answer is recorded,
 // stops by itself, is analysed natively and shown as a full report; a second
 // run whose camera recording comes out empty still gets a report from the
-// microphone alone. Screenshots of every screen are kept for review.
+// microphone alone; a learner signed in at the real account gateway leaves an
+// answer being scored and records another. Screenshots of every screen are
+// kept for review.
 
 import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -13,10 +16,12 @@ import { after, before, describe, test } from 'node:test';
 
 import { launchChromium } from './support/chromium.mjs';
 import { drawnFaceY4m } from './support/face_y4m.mjs';
+import { emulatorFirebaseSettings, gatewayProgram, startGateway, writeRuntimeConfig } from './support/sign-in-services.mjs';
 import { writeSpeechWav } from './support/speech_wav.mjs';
 import { fixedTextModel, startHost } from './support/voxwell_host.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
+const missingGateway = existsSync(gatewayProgram) ? '' : `the account gateway ${gatewayProgram} is not built`;
 const FIXED_TRANSCRIPT = 'The quick brown fox jumps over the lazy dog.';
 const ANSWER = 'Tell me about yourself. I enjoy solving hard problems with my team, '
   + 'and I want to keep growing as an engineer. Last year I led a small project at college.';
@@ -255,6 +260,127 @@ describe('mock interview in headless Chromium', () => {
       assert.equal(await page.$eval('#presence-note', (note) => note.hidden), false);
       assert.match(await textOf(page, 'presence-note'), /could not be measured on this device/);
       await shoot(page, 'interview-results-audio-only-1280x832');
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+// An institute learner, signed in against the real account gateway, leaves an
+// answer while it is being scored and records another: the report is the
+// second answer's, both answers reach the progress, and the progress reaches
+// the gateway.
+describe('two answers, one left while it was being scored', { skip: missingGateway || false }, () => {
+  const learner = { loginId: 'IV07KP', password: 'two-answers-7' };
+  let scratch;
+  let host;
+  let gateway;
+  let flags;
+
+  before(async () => {
+    await mkdir(screensDirectory, { recursive: true });
+    scratch = await mkdtemp(path.join(tmpdir(), 'voxwell-e2e-two-answers-'));
+    const y4m = path.join(scratch, 'drawn-face.y4m');
+    const wav = path.join(scratch, 'answer.wav');
+    const config = path.join(scratch, 'runtime_config.json');
+    await writeFile(y4m, drawnFaceY4m({ width: 640, height: 360, fps: 15, frames: 30 }));
+    await writeSpeechWav(wav, ANSWER);
+    host = await startHost({ VOXWELL_WHISPER_MODEL: fixedTextModel, VOXWELL_RUNTIME_CONFIG: config });
+    gateway = await startGateway({ allowOrigin: host.url.origin, logins: [learner] });
+    await writeRuntimeConfig(config, { auth_api_url: gateway.url, firebase: emulatorFirebaseSettings('http://127.0.0.1:9') });
+    flags = [
+      '--use-fake-ui-for-media-stream',
+      '--use-fake-device-for-media-stream',
+      `--use-file-for-fake-video-capture=${y4m}`,
+      `--use-file-for-fake-audio-capture=${wav}`,
+    ];
+  });
+
+  after(async () => {
+    await gateway?.stop();
+    await host?.stop();
+    if (scratch) await rm(scratch, { recursive: true, force: true });
+  });
+
+  async function cameraReady(page) {
+    await page.waitForFunction(() => {
+      const preview = document.getElementById('camera-preview');
+      return state.currentView === 'setup' && state.mediaStream && preview.videoWidth > 0 && preview.readyState >= 2;
+    }, null, { timeout: 20_000 });
+  }
+
+  // Records until the timer shows `seconds`, then presses Stop.
+  async function recordAndStop(page, seconds) {
+    await page.click('#start-btn');
+    await page.waitForFunction(() => state.mediaRecorder && state.mediaRecorder.state === 'recording', null, { timeout: 10_000 });
+    await page.waitForFunction((shown) => document.getElementById('rec-timer').textContent >= shown,
+      `00:${String(Math.floor(seconds)).padStart(2, '0')}`, { timeout: 20_000 });
+    if (seconds % 1) await page.waitForTimeout((seconds % 1) * 1000);
+    await page.click('#stop-btn');
+    await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 10_000 });
+  }
+
+  test('the report is the answer on screen, and both answers are counted and synced', async () => {
+    const browser = await launchChromium(flags);
+    try {
+      const page = browser.context.pages()[0] ?? (await browser.context.newPage());
+      const pageErrors = [];
+      page.on('pageerror', (error) => pageErrors.push(error.message));
+      await page.setViewportSize({ width: 1280, height: 832 });
+      await page.goto(collegeAddress(host));
+      await page.evaluate(() => window.voxwellStartup);
+      await page.click('#auth-tab-institute');
+      await page.fill('#institute-login-id', learner.loginId);
+      await page.fill('#institute-password', learner.password);
+      await page.click('#institute-submit-btn');
+      await page.waitForFunction(() => state.authReady && state.currentView === 'home', null, { timeout: 20_000 });
+      await watchNativeAnalysis(page);
+      await page.click('#goto-mock');
+      await cameraReady(page);
+
+      await recordAndStop(page, 9);
+      await page.waitForTimeout(2000);
+      await shoot(page, 'interview-processing-elapsed-1280x832');
+      await page.click('#mode-nav-back-btn');
+      assert.equal(await page.evaluate(() => state.currentView), 'setup', 'leaving a scored answer asks nothing');
+      assert.equal(await textOf(page, 'interview-notice'), 'Your answer is still being scored and will appear in your progress.');
+      await shoot(page, 'interview-left-while-scoring-1280x832');
+
+      await page.click('#next-prompt');
+      await page.click('[data-level="professional"]');
+      await cameraReady(page);
+      await recordAndStop(page, 2.5);
+      await page.waitForFunction(() => state.currentView !== 'processing', null, { timeout: REPORT_WAIT_MS });
+      assert.equal(await page.evaluate(() => state.currentView), 'results');
+      await page.waitForFunction(() => window.__nativeAnalyses.length === 2
+        && window.__nativeAnalyses.every((call) => call.report || call.error), null, { timeout: REPORT_WAIT_MS });
+      const calls = await page.evaluate(() => window.__nativeAnalyses);
+      for (const call of calls) assert.ok(call.report, `a native analysis failed: ${call.error}`);
+      assert.deepEqual(calls.map((call) => call.level), ['learner', 'professional']);
+      const [first, second] = calls.map((call) => call.report);
+      assert.ok(first.transcription.duration_seconds > second.transcription.duration_seconds + 4,
+        `${first.transcription.duration_seconds} s then ${second.transcription.duration_seconds} s`);
+
+      // Whichever analysis ended first, the screen shows the second answer.
+      const { word_count: words, duration_seconds: seconds, words_per_minute: pace } = second.transcription;
+      assert.equal(await textOf(page, 'transcript-stats'),
+        `${words} words · ${Math.round(seconds)} s · ${Math.round(pace)} words per minute`);
+      assert.equal(await textOf(page, 'score-value'), String(Math.round(second.overall_score)));
+      assert.equal(await textOf(page, 'report-question'),
+        'Describe your educational background and your career goals for the next 5 years.');
+      assert.match(await textOf(page, 'report-meta'), /^Professional level · Answer length 45 s · /);
+      await page.waitForFunction(() => loadUserProgress().features.mock_interview?.attempts === 2, null, { timeout: 10_000 });
+      await shoot(page, 'interview-results-second-answer-1280x832');
+
+      await page.click('#mode-nav-home-btn');
+      await page.click('#header-avatar');
+      await page.evaluate(() => setDashNav('progress'));
+      await page.click('#refresh-dashboard-btn');
+      await page.waitForFunction(() => document.getElementById('sync-status').textContent !== '', null, { timeout: 20_000 });
+      assert.equal(await textOf(page, 'sync-status'), 'Synced just now.');
+      assert.match(await textOf(page, 'sync-last'), /^Last synced Today, /);
+      await shoot(page, 'dashboard-progress-synced-1280x832');
+      assert.deepEqual(pageErrors, []);
     } finally {
       await browser.close();
     }

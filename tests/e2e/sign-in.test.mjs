@@ -4,6 +4,7 @@
 // with the reason when either is absent (scripts/e2e-sign-in.sh starts both).
 
 import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
@@ -13,7 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import { launchChromium } from './support/chromium.mjs';
 import {
   clearEmulatorAccounts, createUnverifiedAccount, emulatorFirebaseSettings, emulatorOrigin, followVerificationLink,
-  missingSignInServices, startGateway, verificationLinkFor, writeRuntimeConfig,
+  gatewayProgram, missingSignInServices, startGateway, verificationLinkFor, writeRuntimeConfig,
 } from './support/sign-in-services.mjs';
 import { startHost } from './support/voxwell_host.mjs';
 
@@ -395,5 +396,102 @@ describe('signing in against the identity-service emulator and the account gatew
     assert.equal(signedIn.user.login_uid, 'AB12CD');
     assert.equal(sent.filter((body) => body.action === 'login_by_uid').at(-1).uid, linked);
     await signOut(page);
+  });
+});
+
+// Institute logins need the account gateway alone, so a classroom computer
+// shared by two learners is checked whenever the gateway is built.
+const missingGateway = existsSync(gatewayProgram) ? '' : `the account gateway ${gatewayProgram} is not built`;
+
+describe('one computer, two institute learners, against the real account gateway', { skip: missingGateway || false }, () => {
+  const first = { loginId: 'CL01AA', password: 'first-learner-1' };
+  const second = { loginId: 'CL02BB', password: 'second-learner-2' };
+  const FIELDS = ['login-email', 'login-password', 'signup-name', 'signup-city', 'signup-state', 'signup-email', 'signup-phone',
+    'signup-password', 'institute-login-id', 'institute-password'];
+  let host;
+  let gateway;
+  let folder;
+  let chromium;
+  let page;
+
+  before(async () => {
+    await mkdir(screensDirectory, { recursive: true });
+    folder = await mkdtemp(path.join(tmpdir(), 'voxwell-shared-computer-'));
+    const config = path.join(folder, 'runtime_config.json');
+    host = await startHost({ VOXWELL_RUNTIME_CONFIG: config });
+    gateway = await startGateway({ allowOrigin: host.url.origin, logins: [first, second] });
+    // No identity service here: its settings point at nothing.
+    await writeRuntimeConfig(config, { auth_api_url: gateway.url, firebase: emulatorFirebaseSettings('http://127.0.0.1:9') });
+    chromium = await launchChromium();
+    page = chromium.context.pages()[0] ?? (await chromium.context.newPage());
+  });
+
+  after(async () => {
+    await chromium?.close();
+    await gateway?.stop();
+    await host?.stop();
+    if (folder) await rm(folder, { recursive: true, force: true });
+  });
+
+  async function signInAtInstituteTab(learner) {
+    await page.click('#auth-tab-institute');
+    await page.fill('#institute-login-id', learner.loginId.toLowerCase());
+    await page.fill('#institute-password', learner.password);
+    await page.click('#institute-submit-btn');
+    return waitForSignedIn(page);
+  }
+
+  const filledFields = () => page.evaluate((ids) => ids.filter((id) => document.getElementById(id).value !== ''), FIELDS);
+
+  test('checks beside the fields come before any request', async () => {
+    await page.setViewportSize(VIEWPORTS[1]);
+    const sent = recordGatewayRequests(page, gateway.url);
+    await openApp(page, host);
+    await page.click('#auth-tab-institute');
+    await page.fill('#institute-login-id', 'AB12CD');
+    await page.fill('#institute-password', 'abc');
+    await page.click('#institute-submit-btn');
+    assert.equal(await page.textContent('#institute-password-problem'), 'The password has at least 6 characters.');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'institute-password');
+    assert.equal(sent.length, 0);
+    const note = await page.locator('#institute-password-problem').boundingBox();
+    assert.ok(note && note.y + note.height <= VIEWPORTS[1].height, 'the note is in view');
+    await shoot(page, 'sign-in-institute-checks-1024x700');
+  });
+
+  test('after Log out nothing of the first learner is left, and the second signs in as themselves', async () => {
+    await page.setViewportSize(VIEWPORTS[0]);
+    await openApp(page, host);
+    const signedIn = await signInAtInstituteTab(first);
+    assert.equal(signedIn.user.login_uid, first.loginId);
+    assert.deepEqual(await filledFields(), [], 'nothing typed to sign in stays on the page');
+    await page.evaluate(() => recordFeatureProgress('reading', 82));
+
+    // What a learner leaves around: a half-typed e-mail sign-in.
+    await page.evaluate(() => {
+      document.getElementById('login-email').value = 'first@school.example';
+      document.getElementById('login-password').value = 'typed-secret';
+    });
+    await page.click('#header-avatar');
+    await page.click('#dash-logout-btn');
+    await page.waitForFunction(() => state.currentView === 'auth' && !state.authReady);
+    assert.deepEqual(await filledFields(), []);
+    assert.equal(await page.evaluate(() => state.authTab), 'institute', 'the computer opens on the tab it signed in with');
+    assert.equal(await page.isVisible('#auth-message'), false);
+    await shoot(page, 'sign-in-after-log-out-1280x832');
+
+    const next = await signInAtInstituteTab(second);
+    assert.equal(next.user.login_uid, second.loginId);
+    await page.click('#header-avatar');
+    await page.waitForFunction(() => state.currentView === 'dashboard');
+    assert.equal(await page.textContent('#db-total-attempts'), '0', 'the second learner sees their own progress');
+    await page.evaluate(() => setDashNav('creds'));
+    assert.equal(await page.textContent('#account-login-id'), second.loginId);
+    await shoot(page, 'dashboard-creds-second-learner-1280x832');
+
+    // A restart on the same computer opens on the Institute tab as well.
+    await openApp(page, host);
+    assert.equal(await page.evaluate(() => state.authTab), 'institute');
+    assert.equal(await page.isVisible('#institute-login-id'), true);
   });
 });

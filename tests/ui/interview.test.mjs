@@ -482,7 +482,7 @@ describe('each answer owns its analysis', () => {
       assert.equal(text(window, 'transcript-stats'), '3 words · 3 s · 60 words per minute');
       assert.equal(text(window, 'score-value'), '74');
       assert.equal(text(window, 'report-question'), 'Describe your educational background and your career goals for the next 5 years.');
-      assert.match(text(window, 'report-meta'), /^Professional level · 45 s answer · /);
+      assert.match(text(window, 'report-meta'), /^Professional level · Answer length 45 s · /);
       assert.equal(mockAttempts(window), 2, `order ${order}: both answers are in the progress`);
       assert.deepEqual([...window.loadUserProgress().features.mock_interview.history].map((entry) => entry.score).sort(), [61, 74]);
     }
@@ -543,7 +543,7 @@ describe('one way of showing a score', () => {
     assert.equal(window.document.getElementById('score-title').dataset.band, 'start');
     assert.equal(text(window, 'report-category'), 'Opinion');
     assert.equal(text(window, 'report-question'), 'What is your view on remote work vs office work?');
-    assert.equal(text(window, 'report-meta'), 'Learner level · 1.5 min answer · 5 Mar 2026, 2:07 pm');
+    assert.equal(text(window, 'report-meta'), 'Learner level · Answer length 1.5 min · 5 Mar 2026, 2:07 pm');
   });
 
   test('figures the analysis also writes are shown rounded on every tab', async () => {

@@ -298,7 +298,7 @@ function paintReportContext(context) {
   var level = levelByKey(context.level);
   setText('report-category', context.category || '');
   setText('report-question', context.question || '');
-  var facts = [level ? level.label + ' level' : '', answerLengthLabel(context.duration) + ' answer', reportDateText(context.at)];
+  var facts = [level ? level.label + ' level' : '', 'Answer length ' + answerLengthLabel(context.duration), reportDateText(context.at)];
   setText('report-meta', facts.filter(Boolean).join(' · '));
 }
 
