@@ -263,6 +263,8 @@ describe('signing in against the identity-service emulator and the account gatew
     await signOut(page);
     assert.equal(await page.evaluate((email) => Boolean(localStorage.getItem(`voxwell_progress_${email}`)), learner.email), true,
       'sign-out keeps the progress on the device');
+    assert.deepEqual(await page.evaluate(() => ['login-email', 'login-password'].map((id) => document.getElementById(id).value)),
+      ['', ''], 'the next person finds the form empty');
     await signInWithEmail(page, learner.email, learner.password);
     await waitForSignedIn(page);
     assert.ok(sent.some((body) => body.action === 'sync_login' && body.email === learner.email));
@@ -493,5 +495,48 @@ describe('one computer, two institute learners, against the real account gateway
     await openApp(page, host);
     assert.equal(await page.evaluate(() => state.authTab), 'institute');
     assert.equal(await page.isVisible('#institute-login-id'), true);
+  });
+
+  test('an attempt made just before the window closes reaches the gateway with the closing push', async () => {
+    const closing = await chromium.context.newPage();
+    await closing.goto(startAddress(host, 'college'));
+    await closing.evaluate(() => window.voxwellStartup);
+    // What the page asks of fetch is noted where it outlives the page.
+    await closing.evaluate(() => {
+      const send = window.fetch;
+      window.fetch = (url, init = {}) => {
+        const body = JSON.parse(init.body || '{}');
+        if (body.source === 'app_close') localStorage.setItem('__closing_push', JSON.stringify({ keepalive: init.keepalive, action: body.action }));
+        return send(url, init);
+      };
+    });
+    await closing.click('#auth-tab-institute');
+    await closing.fill('#institute-login-id', second.loginId);
+    await closing.fill('#institute-password', second.password);
+    await closing.click('#institute-submit-btn');
+    await closing.waitForFunction(() => state.authReady && state.currentView !== 'auth');
+    await closing.evaluate(() => recordFeatureProgress('pronunciation', 77));
+    await closing.close({ runBeforeUnload: true });
+    const reader = await chromium.context.newPage();
+    await reader.goto(host.address);
+    assert.deepEqual(JSON.parse(await reader.evaluate(() => localStorage.getItem('__closing_push'))),
+      { keepalive: true, action: 'save_progress_by_uid' });
+    await reader.close();
+
+    // Another computer: the attempt comes from the server.
+    const elsewhere = await launchChromium();
+    try {
+      const other = elsewhere.context.pages()[0] ?? (await elsewhere.context.newPage());
+      await other.goto(startAddress(host, 'college'));
+      await other.evaluate(() => window.voxwellStartup);
+      await other.click('#auth-tab-institute');
+      await other.fill('#institute-login-id', second.loginId);
+      await other.fill('#institute-password', second.password);
+      await other.click('#institute-submit-btn');
+      await other.waitForFunction(() => state.authReady && state.currentView !== 'auth');
+      assert.equal(await other.evaluate(() => loadUserProgress().features.pronunciation?.last_score), 77);
+    } finally {
+      await elsewhere.close();
+    }
   });
 });
