@@ -33,7 +33,7 @@ describe('mobile skin', () => {
   });
 
   test('mobileUi=1 turns it on: the body class, the edition picker and the tab bar on home', async () => {
-    const { window } = await bootPhone();
+    const { window } = await bootPhone({ edition: null });
     assert.ok(window.document.body.classList.contains('is-mobile'));
     const picker = window.document.getElementById('m-edition');
     assert.equal(picker.previousElementSibling.id, 'auth-tabs');
@@ -52,6 +52,14 @@ describe('mobile skin', () => {
     assert.equal(tabBar(window).querySelector('.is-active').dataset.tab, 'dashboard');
     window.showView('jamSetup');
     assert.equal(tabBar(window).classList.contains('is-open'), false);
+  });
+
+  test('an edition the start address insists on is shown and cannot be changed', async () => {
+    const { window } = await bootPhone({ edition: 'college' });
+    window.localStorage.setItem('voxwell_version', 'school');
+    const picker = window.document.getElementById('m-edition');
+    assert.equal(picker.querySelector('[data-edition="college"]').getAttribute('aria-checked'), 'true');
+    assert.ok([...picker.querySelectorAll('button')].every((button) => button.disabled));
   });
 
   test('device back on a JAM recording goes to its set-up and analyses nothing', async () => {

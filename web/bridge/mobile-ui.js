@@ -220,7 +220,7 @@
     var items = [];
     if (diag.gum) items.push(diag.gum + (diag.muted ? ' MUTED' : ''));
     if (diag.sr) items.push(String(diag.sr));
-    if (diag.agc !== undefined && diag.agc !== null && diag.agc !== '') items.push('agc:' + diag.agc);
+    if (diag.agc !== undefined && diag.agc !== null && diag.agc !== '') items.push(String(diag.agc));
     if (diag.inKB !== undefined) items.push('in:' + diag.inKB + 'KB');
     if (diag.decodeErr) items.push('DECODE-ERR:' + String(diag.decodeErr).slice(0, 40));
     if (diag.nativeErr) items.push('NATIVE-ERR:' + String(diag.nativeErr).slice(0, 60));
@@ -246,6 +246,11 @@
   }
 
   // ---- edition picker on the sign-in card ----
+
+  // An edition the start address insists on wins, as everywhere else.
+  function forcedEdition() {
+    return typeof FORCED_QUERY_EDITION === 'string' ? FORCED_QUERY_EDITION : null;
+  }
 
   function storedEdition() {
     try {
@@ -293,11 +298,12 @@
       button.setAttribute('role', 'radio');
       button.dataset.edition = choice[0];
       button.textContent = choice[1];
+      button.disabled = Boolean(forcedEdition());
       button.addEventListener('click', function () { chooseEdition(choice[0], picker); });
       picker.appendChild(button);
     });
     if (tabs && tabs.parentNode) tabs.parentNode.insertBefore(picker, tabs.nextSibling);
-    chooseEdition(storedEdition(), picker);
+    chooseEdition(forcedEdition() || storedEdition(), picker);
   }
 
   // ---- picture zoom and the log-out chip ----

@@ -17,13 +17,15 @@ const chromiumFlags = [
   '--disable-sync',
 ];
 
-// `extraFlags` add to the fixed set (fake media devices, for one).
-export async function launchChromium(extraFlags = []) {
+// `extraFlags` add to the fixed set (fake media devices, for one);
+// `contextOptions` are Playwright's (a phone's viewport, touch, user agent).
+export async function launchChromium(extraFlags = [], contextOptions = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), 'voxwell-e2e-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.VOXWELL_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: [...chromiumFlags, ...extraFlags],
+    ...contextOptions,
   });
   return {
     context,

@@ -31,13 +31,14 @@ export const LEARNER = 'learner@example.org';
 // no transcript); `devices.recordingBytes` sets what the recorder yields;
 // `levels` seeds the learner's stored level results; `microphone` is the
 // getUserMedia answer (an Error refuses); `query` adds to the start address and
-// `lastScripts` run after start-up, as the page's last scripts do.
+// `lastScripts` run after start-up, as the page's last scripts do; an edition
+// of null leaves the choice to the learner.
 export async function bootPractice({ edition = 'school', levels, microphone, query = '', lastScripts = [] } = {}) {
   const devices = { recorders: [], speechCalls: [], alerts: [], recordingBytes: 4096 };
   const window = loadUi({
     scripts: [...PRACTICE_SCRIPTS, ...lastScripts],
     html: PAGE,
-    url: `http://localhost/index.html?edition=${edition}${query}`,
+    url: `http://localhost/index.html?${edition ? `edition=${edition}` : ''}${query}`,
     beforeScripts(win) {
       for (const level of ['log', 'warn', 'error']) win.console[level] = () => {};
       if (levels) win.localStorage.setItem(`voxwell_levels_${LEARNER}`, JSON.stringify(levels));
