@@ -140,6 +140,18 @@ describe('phone and tablet in headless Chromium', () => {
     });
   }
 
+  test('phone: every view of the page, shown as it is, fits the width', async () => {
+    const { page } = await openDevice(DEVICES[0]);
+    await signInOnPage(page);
+    const views = await page.evaluate(() => Object.keys(VIEW_SECTION_IDS).filter((name) => name !== 'auth'));
+    const problems = [];
+    for (const name of views) {
+      await page.evaluate((target) => showView(target), name);
+      problems.push(...(await checkScreen(page, DEVICES[0], `view-${name}`)).filter((problem) => !problem.includes('tap target')));
+    }
+    assert.deepEqual(problems, []);
+  });
+
   test('phone: one JAM answer, recorded, and back from the results', async () => {
     const { page, errors } = await openDevice(DEVICES[0]);
     await signInOnPage(page);
