@@ -124,7 +124,7 @@ std::vector<ActionItem> action_plan(const Scores& s, double relevance) {
   switch (weakest.first) {
     case Area::fluency:
       plan.push_back(item("The One-Minute Talk",
-                          "Pick a random object and speak about it for 60 seconds without stopping. Ignorance "
+                          "Pick a random object and speak about it for 60 seconds without stopping. Ignore "
                           "mistakes, just keep flowing.",
                           "Easy"));
       plan.push_back(item("Tongue Twisters",

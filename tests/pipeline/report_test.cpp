@@ -80,7 +80,7 @@ std::string focus_on(const std::string& category, const std::string& metric) {
 
 const Action kOneMinuteTalk{
     "The One-Minute Talk",
-    "Pick a random object and speak about it for 60 seconds without stopping. Ignorance "
+    "Pick a random object and speak about it for 60 seconds without stopping. Ignore "
     "mistakes, just keep flowing.",
     "Easy"};
 const Action kTongueTwisters{
