@@ -113,12 +113,13 @@ class Commands : public testing::Test {
   }
 };
 
-TEST(CommandNames, TheAnalysisSurfaceAndSpeechSynthesis) {
+TEST(CommandNames, TheAnalysisSurfaceSpeechSynthesisAndTheModelSetup) {
   const auto names = CommandTable::command_names();
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()),
-            (std::set<std::string_view>{"analyze_native", "analyze_speech_native", "analyze_text", "frontend_log",
-                                        "get_runtime_config", "synthesize_speech"}));
-  EXPECT_EQ(names.size(), 6u);
+            (std::set<std::string_view>{"analyze_native", "analyze_speech_native", "analyze_text",
+                                        "cancel_model_download", "frontend_log", "get_runtime_config", "model_status",
+                                        "start_model_download", "synthesize_speech"}));
+  EXPECT_EQ(names.size(), 9u);
   for (const auto name : names) EXPECT_TRUE(CommandTable::is_command(name)) << name;
   for (const char* name : {"", "analyze", "analyze_speech", "ANALYZE_NATIVE", "analyze_native ", "get_config",
                            "transcribe"}) {
@@ -222,6 +223,48 @@ TEST_F(Commands, HostWithoutHooksRefusesLogAndConfiguration) {
   EXPECT_FALSE(bare.invoke_and_wait("get_runtime_config", "{}").ok());
   // The analyses do not depend on those hooks.
   EXPECT_TRUE(bare.invoke_and_wait("analyze_speech_native", drill_args(pcm_seconds(1), "")).ok());
+}
+
+// A model setup that records which of its operations ran.
+class RecordingModelSetup final : public ModelSetup {
+ public:
+  std::vector<std::string> calls;
+  ModelSetupStatus status() override { return answer("status", ModelPhase::missing); }
+  ModelSetupStatus start() override { return answer("start", ModelPhase::downloading); }
+  ModelSetupStatus cancel() override { return answer("cancel", ModelPhase::paused); }
+
+ private:
+  ModelSetupStatus answer(const char* call, ModelPhase phase) {
+    calls.emplace_back(call);
+    ModelSetupStatus status;
+    status.phase = phase;
+    status.received_bytes = 7;
+    return status;
+  }
+};
+
+TEST_F(Commands, ModelCommandsAnswerOnTheCallersThreadWithTheStatus) {
+  auto setup = std::make_shared<RecordingModelSetup>();
+  const CommandTable table{CommandHooks{logging_transcriber(log_, "x"), nullptr, nullptr, setup}};
+  const std::vector<std::pair<const char*, const char*>> calls = {
+      {"model_status", "missing"}, {"start_model_download", "downloading"}, {"cancel_model_download", "paused"}};
+  for (const auto& [command, phase] : calls) {
+    const auto completion = start(table, command, "{}");
+    EXPECT_EQ(completion->calls.load(), 1) << command << " answers at once";
+    EXPECT_EQ(completion->thread, std::this_thread::get_id()) << command;
+    const CommandOutcome outcome = wait_for(*completion);
+    ASSERT_TRUE(outcome.ok()) << outcome.failure_text();
+    const auto status = ordered_json::parse(outcome.value());
+    EXPECT_EQ(status["phase"], phase) << command;
+    EXPECT_EQ(status["receivedBytes"], 7) << command;
+  }
+  EXPECT_EQ(setup->calls, (std::vector<std::string>{"status", "start", "cancel"}));
+
+  for (const auto& [command, phase] : calls) {
+    const CommandOutcome refused = table_.invoke_and_wait(command, "{}");
+    ASSERT_FALSE(refused.ok()) << command;
+    EXPECT_EQ(refused.failure_text(), std::string(command) + " is not available in this host");
+  }
 }
 
 TEST_F(Commands, AnalysesRunOffTheCallersThreadAndCompleteOnce) {

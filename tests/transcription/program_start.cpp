@@ -187,7 +187,9 @@ TEST_F(ProgramStart, EachHostLoadsItsOwnModuleOnlyWhenAskedFor) {
   EXPECT_NE(window.err.find("error while running Voxwell"), std::string::npos) << window.err;
   EXPECT_EQ(window.err.find("cannot load"), std::string::npos) << window.err;
   EXPECT_TRUE(loaded(window, "libgtk-3"));
-  EXPECT_FALSE(loaded(window, "libcpp-httplib"));
+  // The window downloads the speech model with the same HTTP library, but
+  // never loads the browser host.
+  EXPECT_FALSE(loaded(window, "voxwell-serve.so"));
   EXPECT_EQ(window.program_starts, 1);
 }
 

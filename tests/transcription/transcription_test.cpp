@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "synthetic_audio.h"
+#include "voxwell/core/app_identity.h"
 #include "voxwell/core/commands.h"
 #include "voxwell/core/pcm.h"
 #include "voxwell/core/transcription.h"
@@ -41,11 +42,13 @@ class TempFolder {
   ~TempFolder() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
 
-  // Installs `model` as the speech model of a resource folder rooted here.
-  fs::path install_model(const fs::path& model) const {
-    fs::create_directories(path_ / "models");
-    fs::copy_file(model, path_ / "models" / kModelFileName);
-    return path_ / "models" / kModelFileName;
+  fs::path models() const { return path_ / "models"; }
+
+  // Installs `model` under `name` in the models folder rooted here.
+  fs::path install_model(const fs::path& model, const char* name = kModelFileName) const {
+    fs::create_directories(models());
+    fs::copy_file(model, models() / name);
+    return models() / name;
   }
 
  private:
@@ -56,54 +59,91 @@ class TempFolder {
 TEST(ModelSearch, TakesTheFirstCandidateThatIsARegularFile) {
   TempFolder installed;
   const fs::path installed_model = installed.install_model(kFixedTextModel);
+  TempFolder user;
+  const fs::path downloaded = user.install_model(kFixedTextModel, kDownloadedModelFileName);
+  TempFolder both;
+  const fs::path quantised = both.install_model(kFixedTextModel);
+  both.install_model(kFixedTextModel, kDownloadedModelFileName);
   TempFolder empty;
   const fs::path missing = empty.path() / "missing.bin";
+  const fs::path no_models = empty.path() / "models";
 
   struct Case {
     const char* name;
     std::optional<std::string> variable;
-    std::optional<fs::path> resource_directory;
-    fs::path development;
+    std::vector<fs::path> folders;
     std::optional<fs::path> expected;
   };
   const std::vector<Case> cases = {
-      {"variable wins", kInvalidUtf8Model.string(), installed.path(), kFixedTextModel, kInvalidUtf8Model},
-      {"variable naming a missing file falls back", missing.string(), installed.path(), {}, installed_model},
-      {"variable naming a folder falls back", empty.path().string(), installed.path(), {}, installed_model},
-      {"empty variable is skipped", std::string(), installed.path(), {}, installed_model},
-      {"variable that is not UTF-8 is skipped", std::string("\xff\xfe"), installed.path(), {}, installed_model},
-      {"resource folder without a model falls to the development path", std::nullopt, empty.path(), kFixedTextModel,
-       kFixedTextModel},
-      {"unknown resource folder falls to the development path", std::nullopt, std::nullopt, kFixedTextModel,
-       kFixedTextModel},
-      {"nothing anywhere", missing.string(), empty.path(), missing, std::nullopt},
+      {"variable wins", kInvalidUtf8Model.string(), {installed.models()}, kInvalidUtf8Model},
+      {"variable naming a missing file falls back", missing.string(), {installed.models()}, installed_model},
+      {"variable naming a folder falls back", empty.path().string(), {installed.models()}, installed_model},
+      {"empty variable is skipped", std::string(), {installed.models()}, installed_model},
+      {"variable that is not UTF-8 is skipped", std::string("\xff\xfe"), {installed.models()}, installed_model},
+      {"folders are tried in order", std::nullopt, {installed.models(), user.models()}, installed_model},
+      {"a folder without a model falls to the next", std::nullopt, {no_models, user.models()}, downloaded},
+      {"in one folder the quantised model comes first", std::nullopt, {both.models()}, quantised},
+      {"a folder is taken before the next folder's quantised model", std::nullopt, {user.models(), both.models()},
+       downloaded},
+      {"nothing anywhere", missing.string(), {no_models}, std::nullopt},
   };
   for (const Case& c : cases) {
-    FileSearch search = model_search(c.resource_directory);
-    search.environment_value = c.variable;
-    search.development = c.development;
-    EXPECT_EQ(resolve_file(search), c.expected) << c.name;
+    EXPECT_EQ(resolve_model({c.variable, c.folders}), c.expected) << c.name;
   }
 }
 
-TEST(ModelSearch, ReadsTheEnvironmentVariable) {
+TEST(ModelSearch, ResourcesThenTheLearnersFolderThenTheSourceTree) {
   ASSERT_EQ(setenv("VOXWELL_WHISPER_MODEL", "/models/x.bin", 1), 0);
-  EXPECT_EQ(model_search(std::nullopt).environment_value, "/models/x.bin");
+  ASSERT_EQ(setenv("XDG_DATA_HOME", "/data", 1), 0);
+  const ModelSearch search = model_search(fs::path("/opt/voxwell"));
+  EXPECT_EQ(search.environment_value, "/models/x.bin");
+  const fs::path user = fs::path("/data") / app_identity().identifier / "models";
+  ASSERT_EQ(search.folders.size(), 3u);
+  EXPECT_EQ(search.folders[0], "/opt/voxwell/models");
+  EXPECT_EQ(search.folders[1], user);
+  EXPECT_EQ(search.folders[2].filename(), "models");
+
   ASSERT_EQ(unsetenv("VOXWELL_WHISPER_MODEL"), 0);
-  EXPECT_FALSE(model_search(std::nullopt).environment_value.has_value());
+  ASSERT_EQ(unsetenv("XDG_DATA_HOME"), 0);
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const ModelSearch unset = model_search(std::nullopt);
+  EXPECT_FALSE(unset.environment_value.has_value());
+  ASSERT_EQ(unset.folders.size(), 2u) << "no resource folder";
+  EXPECT_EQ(unset.folders[0], fs::path(home) / ".local" / "share" / app_identity().identifier / "models");
 }
 
 TEST(Transcription, WithoutAnyModelSaysTheModelIsNotReady) {
   TempFolder empty;
-  if (resolve_file({std::nullopt, std::nullopt, model_search(std::nullopt).development})) {
+  if (resolve_model({std::nullopt, {model_search(std::nullopt).folders.back()}})) {
     GTEST_SKIP() << "a development copy of the real model is installed on this machine";
   }
   ASSERT_EQ(setenv("VOXWELL_WHISPER_MODEL", (empty.path() / "missing.bin").c_str(), 1), 0);
+  ASSERT_EQ(setenv("XDG_DATA_HOME", empty.path().c_str(), 1), 0);
   const auto outcome = whisper_transcriber(empty.path())(seconds_of(1.0, false));
   unsetenv("VOXWELL_WHISPER_MODEL");
+  unsetenv("XDG_DATA_HOME");
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.failure_text(),
             "Speech model not ready (still extracting on first launch?) \xE2\x80\x94 wait a few seconds and try again");
+}
+
+TEST(Transcription, AModelInstalledInTheLearnersFolderIsUsedByTheNextCall) {
+  if (resolve_model({std::nullopt, {model_search(std::nullopt).folders.back()}})) {
+    GTEST_SKIP() << "a development copy of the real model is installed on this machine";
+  }
+  TempFolder data;
+  ASSERT_EQ(setenv("XDG_DATA_HOME", data.path().c_str(), 1), 0);
+  unsetenv("VOXWELL_WHISPER_MODEL");
+  const Transcriber transcribe = whisper_transcriber(data.path() / "no-resources");
+  EXPECT_FALSE(transcribe(seconds_of(1.0, false)).ok());
+  const fs::path folder = data.path() / app_identity().identifier / "models";
+  fs::create_directories(folder);
+  fs::copy_file(kFixedTextModel, folder / kDownloadedModelFileName);
+  const auto outcome = transcribe(seconds_of(1.0, false));
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(outcome.ok()) << outcome.failure_text();
+  EXPECT_EQ(outcome.value(), kFixedText);
 }
 
 TEST(Transcription, RecognisesWithTheModelWhateverTheAudio) {

@@ -17,8 +17,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kCommandNames = {"analyze_native"sv, "analyze_speech_native"sv, "analyze_text"sv,
-                                      "frontend_log"sv, "get_runtime_config"sv, "synthesize_speech"sv};
+constexpr std::array kCommandNames = {"analyze_native"sv,        "analyze_speech_native"sv, "analyze_text"sv,
+                                      "cancel_model_download"sv, "frontend_log"sv,          "get_runtime_config"sv,
+                                      "model_status"sv,          "start_model_download"sv,  "synthesize_speech"sv};
 
 using Done = std::function<void(CommandOutcome)>;
 
@@ -60,6 +61,14 @@ std::string not_available(std::string_view command) {
   return std::string(command) + " is not available in this host";
 }
 
+// The model commands answer at once with the status: the download runs on a
+// thread of its own, and the screen follows it by asking for the status again.
+CommandOutcome model_command(ModelSetup& setup, std::string_view command) {
+  if (command == "start_model_download") return model_status_json(setup.start());
+  if (command == "cancel_model_download") return model_status_json(setup.cancel());
+  return model_status_json(setup.status());
+}
+
 }  // namespace
 
 CommandTable::CommandTable(CommandHooks hooks) : hooks_(std::move(hooks)) {}
@@ -93,6 +102,8 @@ void CommandTable::invoke(std::string_view command, std::string_view arguments_j
     done(hooks_.frontend_log ? hooks_.frontend_log(request.value().msg) : fail(not_available(command)));
   } else if (command == "get_runtime_config") {
     done(hooks_.runtime_config ? hooks_.runtime_config() : fail(not_available(command)));
+  } else if (command == "model_status" || command == "start_model_download" || command == "cancel_model_download") {
+    done(hooks_.model_setup ? model_command(*hooks_.model_setup, command) : fail(not_available(command)));
   } else if (command == "synthesize_speech") {
     auto request = parse_speech_request(arguments_json);
     if (!request.ok()) return done(fail(request.failure_text()));

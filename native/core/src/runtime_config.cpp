@@ -19,21 +19,31 @@ FileSearch runtime_config_search(std::optional<std::filesystem::path> resource_d
   return search;
 }
 
-CommandOutcome load_runtime_config(const FileSearch& search) {
+namespace {
+
+Outcome<nlohmann::json> read_config(const FileSearch& search) {
+  using Read = Outcome<nlohmann::json>;
   const std::optional<std::filesystem::path> path = resolve_file(search);
-  if (!path) return CommandOutcome::failure("runtime config not found");
+  if (!path) return Read::failure("runtime config not found");
 
   std::ifstream file(*path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (!file.is_open() || file.bad()) {
-    return CommandOutcome::failure("read config: cannot read " + path->string() + ": " + std::strerror(errno));
+    return Read::failure("read config: cannot read " + path->string() + ": " + std::strerror(errno));
   }
-  nlohmann::json config;
   try {
-    config = nlohmann::json::parse(text);
+    return Read::success(nlohmann::json::parse(text));
   } catch (const nlohmann::json::exception& error) {
-    return CommandOutcome::failure(std::string("parse config: ") + error.what());
+    return Read::failure(std::string("parse config: ") + error.what());
   }
+}
+
+}  // namespace
+
+CommandOutcome load_runtime_config(const FileSearch& search) {
+  Outcome<nlohmann::json> read = read_config(search);
+  if (!read.ok()) return CommandOutcome::failure(read.failure_text());
+  const nlohmann::json config = std::move(read).value();
 
   // The UI reads the gateway address in camel case; anything but a string means
   // "no gateway configured".
@@ -46,6 +56,14 @@ CommandOutcome load_runtime_config(const FileSearch& search) {
   const auto reset_page = config.is_object() ? config.find("institute_reset_url") : config.end();
   if (reset_page != config.end() && reset_page->is_string()) answer["instituteResetUrl"] = *reset_page;
   return serialize(answer);
+}
+
+std::optional<std::string> runtime_string_setting(const FileSearch& search, std::string_view key) {
+  const Outcome<nlohmann::json> read = read_config(search);
+  if (!read.ok() || !read.value().is_object()) return std::nullopt;
+  const auto value = read.value().find(key);
+  if (value == read.value().end() || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
 }
 
 }  // namespace voxwell::core

@@ -59,14 +59,6 @@ struct StateDeleter {
 
 }  // namespace
 
-FileSearch model_search(std::optional<fs::path> resource_directory) {
-  FileSearch search;
-  search.environment_value = environment_value("VOXWELL_WHISPER_MODEL");
-  if (resource_directory) search.installed = *resource_directory / "models" / kModelFileName;
-  search.development = VOXWELL_DEVELOPMENT_MODEL;
-  return search;
-}
-
 Outcome<std::string> transcribe_with_model(std::span<const float> samples, const fs::path& model) {
   const std::string path = model.string();
   if (path.find('\0') != std::string::npos) return Result::failure("load model: the model path contains a NUL byte");
@@ -117,7 +109,7 @@ Outcome<std::string> transcribe_with_model(std::span<const float> samples, const
 
 Transcriber whisper_transcriber(std::optional<fs::path> resource_directory) {
   return [resource_directory = std::move(resource_directory)](std::span<const float> samples) {
-    const std::optional<fs::path> model = resolve_file(model_search(resource_directory));
+    const std::optional<fs::path> model = resolve_model(model_search(resource_directory));
     if (!model) return Result::failure(kSpeechModelNotReady);
     return transcribe_with_model(samples, *model);
   };

@@ -18,6 +18,7 @@
 #include "voxwell/core/app_identity.h"
 #include "voxwell/core/commands.h"
 #include "voxwell/core/logging.h"
+#include "voxwell/core/model_download.h"
 #include "voxwell/core/runtime_config.h"
 #include "voxwell/core/transcription.h"
 
@@ -36,6 +37,7 @@ core::CommandHooks command_hooks(const std::optional<std::filesystem::path>& res
       .runtime_config = [resource_directory] {
         return core::load_runtime_config(core::runtime_config_search(resource_directory));
       },
+      .model_setup = core::host_model_setup(resource_directory),
   };
 }
 

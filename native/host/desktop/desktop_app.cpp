@@ -15,6 +15,7 @@
 #include "voxwell/core/commands.h"
 #include "voxwell/core/file_search.h"
 #include "voxwell/core/logging.h"
+#include "voxwell/core/model_download.h"
 #include "voxwell/core/runtime_config.h"
 #include "voxwell/core/transcription.h"
 #include "web_context.h"
@@ -34,6 +35,7 @@ core::CommandHooks command_hooks(std::optional<std::filesystem::path> resource_d
       .frontend_log = core::log_frontend_message,
       .runtime_config =
           [resource_directory] { return core::load_runtime_config(core::runtime_config_search(resource_directory)); },
+      .model_setup = core::host_model_setup(resource_directory),
   };
 }
 

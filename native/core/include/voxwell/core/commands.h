@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "voxwell/core/model_setup.h"
 #include "voxwell/core/outcome.h"
 #include "voxwell/core/transcriber.h"
 
@@ -20,10 +22,15 @@ struct CommandHooks {
   // those commands.
   std::function<CommandOutcome(std::string_view message)> frontend_log;
   std::function<CommandOutcome()> runtime_config;
+  // The speech model's first-run download; a host without it refuses the
+  // model commands.
+  std::shared_ptr<ModelSetup> model_setup = nullptr;
 };
 
-// The commands the UI may send: the five of the analysis surface, and
-// synthesize_speech, which gives the hosts a voice for languages they lack.
+// The commands the UI may send: the five of the analysis surface;
+// synthesize_speech, which gives the hosts a voice for languages they lack;
+// and model_status, start_model_download and cancel_model_download, behind the
+// first-run screen that installs the speech model.
 // The analyses and the synthesis run on a thread of their own per call, never
 // on the caller's; the small commands run on the caller's.
 class CommandTable {

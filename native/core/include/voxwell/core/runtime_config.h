@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "voxwell/core/commands.h"
 #include "voxwell/core/file_search.h"
@@ -19,5 +21,9 @@ FileSearch runtime_config_search(std::optional<std::filesystem::path> resource_d
 // and "instituteResetUrl" when the file has institute_reset_url as a string},
 // or "runtime config not found", "read config: ...", "parse config: ...".
 CommandOutcome load_runtime_config(const FileSearch& search);
+
+// A setting of the same file that the native side uses itself: its value when
+// it is a string; nothing when there is no readable JSON file or no such string.
+std::optional<std::string> runtime_string_setting(const FileSearch& search, std::string_view key);
 
 }  // namespace voxwell::core
