@@ -7,6 +7,7 @@ import { writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+import { measureHostSpeech } from '../e2e/support/host_speech.mjs';
 import { launchApp } from './app.mjs';
 import { decodePng, luminanceSpread } from './png.mjs';
 
@@ -48,14 +49,7 @@ test('the Hindi sentence renders in the shipped face and the speaker plays the h
     .then((faces) => faces.map((loaded) => loaded.status))`);
   assert.deepEqual(face, { resolved: true, value: ['loaded'] });
 
-  const sound = await session.settle(`hostApi.synthesize_speech(${JSON.stringify(hindi)}, 'hi-IN').then(async (reply) => {
-      const bytes = Uint8Array.from(atob(reply.audioBase64), (c) => c.charCodeAt(0));
-      const audio = await new OfflineAudioContext(1, 1, 22050).decodeAudioData(bytes.buffer);
-      const samples = audio.getChannelData(0);
-      let sum = 0;
-      for (const sample of samples) sum += sample * sample;
-      return { seconds: audio.duration, rms: Math.sqrt(sum / samples.length) };
-    })`);
+  const sound = await session.settle(`(${measureHostSpeech})(${JSON.stringify(hindi)})`);
   assert.equal(sound.resolved, true, sound.message);
   assert.ok(sound.value.seconds > 0.5 && sound.value.rms > 0.01, JSON.stringify(sound.value));
 

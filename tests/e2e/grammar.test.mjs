@@ -9,9 +9,7 @@ import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium } from './support/chromium.mjs';
-import { LEARNER, signInOnPage, storedRecords } from './support/drill_page.mjs';
-import { startHost } from './support/voxwell_host.mjs';
+import { LEARNER, openSignedInPage, storedRecords } from './support/drill_page.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
 const LAST_TOPIC = 'determiners';
@@ -56,29 +54,19 @@ async function answerRight(page) {
 }
 
 describe('Grammar GrandMaster in headless Chromium', () => {
-  let host;
-  let browser;
+  let opened;
   let page;
-  const pageErrors = [];
 
   before(async () => {
     await mkdir(screensDirectory, { recursive: true });
-    host = await startHost();
-    browser = await launchChromium();
-    page = browser.context.pages()[0] ?? (await browser.context.newPage());
-    page.on('pageerror', (error) => pageErrors.push(error.message));
-    await page.setViewportSize({ width: 1280, height: 832 });
-    const url = new URL(host.address);
-    url.searchParams.set('edition', 'school');
-    await page.goto(url.href);
-    await page.evaluate(() => window.voxwellStartup);
-    await page.evaluate(seedJourney, [`voxwell_gm_${LEARNER}`, LAST_TOPIC]);
-    await signInOnPage(page);
+    opened = await openSignedInPage({
+      beforeSignIn: (target) => target.evaluate(seedJourney, [`voxwell_gm_${LEARNER}`, LAST_TOPIC]),
+    });
+    page = opened.page;
   });
 
   after(async () => {
-    await browser?.close();
-    await host?.stop();
+    await opened?.close();
   });
 
   test('the last lesson in both languages and its full practice open the test and are recorded', async () => {
@@ -110,7 +98,7 @@ describe('Grammar GrandMaster in headless Chromium', () => {
     const { progress } = await storedRecords(page);
     // Seven topics at 100 of 27 units: round(700 / 27).
     assert.equal(progress.features.grammar_grandmaster.last_score, 26);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(opened.pageErrors, []);
   });
 
   test('Section A\'s final test, all right, passes and opens Section B', async () => {
@@ -129,6 +117,6 @@ describe('Grammar GrandMaster in headless Chromium', () => {
     await page.getByRole('button', { name: 'Back to section' }).click();
     await page.click('#gm-back');
     assert.equal(await page.textContent('.gm-section-card >> nth=1 >> .gm-badge'), '0 / 4 topics');
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(opened.pageErrors, []);
   });
 });

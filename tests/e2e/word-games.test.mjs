@@ -9,9 +9,8 @@ import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { launchChromium } from './support/chromium.mjs';
-import { signInOnPage, storedRecords } from './support/drill_page.mjs';
-import { startHost } from './support/voxwell_host.mjs';
+import { openSignedInPage, storedRecords } from './support/drill_page.mjs';
+import { measureHostSpeech } from './support/host_speech.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
 const SIZES = [[1280, 832], [1024, 700]];
@@ -51,27 +50,18 @@ async function summaryOf(page, prefix) {
 }
 
 describe('word games in headless Chromium', () => {
-  let host;
-  let browser;
+  let opened;
   let page;
-  const pageErrors = [];
 
   before(async () => {
     await mkdir(screensDirectory, { recursive: true });
-    host = await startHost({});
-    browser = await launchChromium();
-    page = browser.context.pages()[0] ?? (await browser.context.newPage());
-    page.on('pageerror', (error) => pageErrors.push(error.message));
-    await page.setViewportSize({ width: SIZES[0][0], height: SIZES[0][1] });
-    await page.goto(host.address);
-    await page.evaluate(() => window.voxwellStartup);
-    await signInOnPage(page);
+    opened = await openSignedInPage();
+    page = opened.page;
     await page.evaluate(() => showView('home'));
   });
 
   after(async () => {
-    await browser?.close();
-    await host?.stop();
+    await opened?.close();
   });
 
   test('Tense Temple: a round of ten, seven right, recorded as 70; Hindi in its own face and voice', async () => {
@@ -84,15 +74,7 @@ describe('word games in headless Chromium', () => {
     });
     assert.deepEqual(faces, ['loaded'], 'the shipped Devanagari face draws the sentence');
 
-    const sound = await page.evaluate(async () => {
-      const reply = await hostApi.synthesize_speech(document.getElementById('tense-hindi').textContent, 'hi-IN');
-      const bytes = Uint8Array.from(atob(reply.audioBase64), (c) => c.charCodeAt(0));
-      const audio = await new OfflineAudioContext(1, 1, 22050).decodeAudioData(bytes.buffer);
-      const samples = audio.getChannelData(0);
-      let sum = 0;
-      for (const sample of samples) sum += sample * sample;
-      return { seconds: audio.duration, rms: Math.sqrt(sum / samples.length) };
-    });
+    const sound = await page.evaluate(measureHostSpeech, await page.textContent('#tense-hindi'));
     assert.ok(sound.seconds > 0.5 && sound.rms > 0.01, `audible Hindi: ${JSON.stringify(sound)}`);
     await page.evaluate(() => {
       window.__played = [];
@@ -165,6 +147,6 @@ describe('word games in headless Chromium', () => {
     await screenshots(page, 'picturespeak-summary');
     const { progress } = await storedRecords(page);
     assert.equal(progress.features.picture_speak.last_score, 100);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(opened.pageErrors, []);
   });
 });

@@ -11,19 +11,13 @@ import { startHost } from './voxwell_host.mjs';
 
 export const LEARNER = 'learner@example.org';
 
-// `speech` is a WAV to play instead of `words` spoken once; `levels` seeds the
-// learner's stored level results.
-export async function openDrillPage({ scratch, name, words, speech, edition = 'school', levels }) {
-  const model = path.join(scratch, `${name}.bin`);
-  const wav = speech ?? path.join(scratch, `${name}.wav`);
-  await writeFixedTextModel(model, words);
-  if (!speech) await writeSpeechWav(wav, words);
-  const host = await startHost({ VOXWELL_WHISPER_MODEL: model });
-  const browser = await launchChromium([
-    '--use-fake-ui-for-media-stream',
-    '--use-fake-device-for-media-stream',
-    `--use-file-for-fake-audio-capture=${wav}`,
-  ]);
+// The program serving the page (with `hostEnvironment`), headless Chromium
+// (with `flags`) at 1280x832 on `edition`, started and signed in; `levels`
+// seeds the learner's stored level results and `beforeSignIn(page)` may store
+// more first.
+export async function openSignedInPage({ hostEnvironment = {}, flags = [], edition = 'school', levels, beforeSignIn } = {}) {
+  const host = await startHost(hostEnvironment);
+  const browser = await launchChromium(flags);
   const page = browser.context.pages()[0] ?? (await browser.context.newPage());
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error.message));
@@ -32,6 +26,7 @@ export async function openDrillPage({ scratch, name, words, speech, edition = 's
   url.searchParams.set('edition', edition);
   await page.goto(url.href);
   await page.evaluate(() => window.voxwellStartup);
+  if (beforeSignIn) await beforeSignIn(page);
   await signInOnPage(page, levels);
   return {
     page,
@@ -42,6 +37,21 @@ export async function openDrillPage({ scratch, name, words, speech, edition = 's
       await host.stop();
     },
   };
+}
+
+// `speech` is a WAV to play instead of `words` spoken once; `levels` seeds the
+// learner's stored level results.
+export async function openDrillPage({ scratch, name, words, speech, edition = 'school', levels }) {
+  const model = path.join(scratch, `${name}.bin`);
+  const wav = speech ?? path.join(scratch, `${name}.wav`);
+  await writeFixedTextModel(model, words);
+  if (!speech) await writeSpeechWav(wav, words);
+  return openSignedInPage({
+    hostEnvironment: { VOXWELL_WHISPER_MODEL: model },
+    flags: ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${wav}`],
+    edition,
+    levels,
+  });
 }
 
 // Signed in as the sign-in flow would leave it, with `levels` stored first.
