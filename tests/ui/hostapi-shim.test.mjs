@@ -300,6 +300,19 @@ describe('native commands', () => {
     await assert.rejects(failing.window.hostApi.synthesize_speech('x', 'zz'), { message: 'no voice for the language zz' });
   });
 
+  test('the model commands send no arguments and pass the status and failures through', async () => {
+    const status = { phase: 'downloading', receivedBytes: 10 };
+    const ok = startFacade({ respond: () => status });
+    for (const command of ['model_status', 'start_model_download', 'cancel_model_download']) {
+      assert.deepEqual(plain(await ok.window.hostApi[command]()), status);
+    }
+    assert.deepEqual(ok.nativeCalls().map((call) => [call.command, call.args]), [
+      ['model_status', {}], ['start_model_download', {}], ['cancel_model_download', {}],
+    ]);
+    const failing = startFacade({ respond: () => { throw new Error('model_status is not available in this host'); } });
+    await assert.rejects(failing.window.hostApi.model_status(), { message: 'model_status is not available in this host' });
+  });
+
   describe('analyze_speech', () => {
     test('sends only the PCM and the prompt and resolves with the drill report', async () => {
       const report = { transcript: 'hello there', overall_score: 70 };
@@ -710,8 +723,11 @@ describe('installation', () => {
     assert.deepEqual(Object.keys(window.hostApi).sort(), [
       'analyze',
       'analyze_speech',
+      'cancel_model_download',
       'get_runtime_config',
+      'model_status',
       'play_reference_audio',
+      'start_model_download',
       'synthesize_speech',
     ]);
   });

@@ -330,12 +330,23 @@
     return invokeNative('synthesize_speech', { text: optionalText(text), lang: optionalText(lang) });
   }
 
+  // The speech model's first-run download: each resolves to the model status
+  // (phase, sizes, progress, problem); the download itself runs in the host.
+  function modelCommand(command) {
+    return function () {
+      return invokeNative(command, {});
+    };
+  }
+
   window.hostApi = {
     get_runtime_config: getRuntimeConfig,
     analyze: analyze,
     analyze_speech: analyzeSpeech,
     play_reference_audio: playReferenceAudio,
     synthesize_speech: synthesizeSpeech,
+    model_status: modelCommand('model_status'),
+    start_model_download: modelCommand('start_model_download'),
+    cancel_model_download: modelCommand('cancel_model_download'),
   };
 
   function announceReady() {
