@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(parse_drill_request(text), "analyze_speech_native");
   check(parse_text_request(text), "analyze_text");
   check(parse_log_request(text), "frontend_log");
+  check(parse_speech_request(text), "synthesize_speech");
   return 0;
 }
