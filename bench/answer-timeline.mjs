@@ -4,6 +4,11 @@
 // it began or ended (performance.now(), in the page). Used by the interview
 // benchmarks of both hosts.
 
+import { readFileSync, readdirSync } from 'node:fs';
+
+// The kernel counts processor time in ticks of 1/100 s on Linux.
+const TICKS_PER_SECOND = 100;
+
 // Runs in the page before the answer starts. Only the first call of each step
 // counts: the benchmark's own later calls must not move the marks. The
 // desktop host's bridge object is frozen, so the request is pieced together
@@ -97,5 +102,57 @@ export function answerFigures(marks, bridgeMs) {
 
 // One `PREFIX_KEY VALUE` line per figure, the format bench/run.sh collects.
 export function figureLines(prefix, figures) {
-  return Object.entries(figures).map(([key, value]) => `${prefix}_${key} ${value.toFixed(1)}\n`).join('');
+  return Object.entries(figures).map(([key, value]) => `${prefix}_${key} ${value.toFixed(2)}\n`).join('');
+}
+
+function processes() {
+  const table = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      table.push({
+        pid: Number(entry),
+        name: stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')),
+        parent: Number(fields[1]),
+        ticks: Number(fields[11]) + Number(fields[12]),
+      });
+    } catch {
+      // The process ended while being read.
+    }
+  }
+  return table;
+}
+
+// Processor seconds used so far by this benchmark's own descendants whose
+// name matches `name` (other runs on the machine have their own browsers).
+export function processorSeconds(name) {
+  const table = processes();
+  const ours = new Set([process.pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const entry of table) {
+      if (!ours.has(entry.pid) && ours.has(entry.parent)) {
+        ours.add(entry.pid);
+        grown = true;
+      }
+    }
+  }
+  return table.filter((entry) => entry.pid !== process.pid && ours.has(entry.pid) && name.test(entry.name))
+    .reduce((sum, entry) => sum + entry.ticks, 0) / TICKS_PER_SECOND;
+}
+
+// How many of the machine's processors the page and the program kept busy
+// while the learner waited, on average: the recogniser's threads share the
+// cores with whatever the page keeps doing.
+export function processorShare(pageName, programName) {
+  const start = { wall: Date.now(), page: processorSeconds(pageName), program: processorSeconds(programName) };
+  return () => {
+    const seconds = (Date.now() - start.wall) / 1000;
+    return {
+      page_cores: (processorSeconds(pageName) - start.page) / seconds,
+      program_cores: (processorSeconds(programName) - start.program) / seconds,
+    };
+  };
 }

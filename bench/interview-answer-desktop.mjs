@@ -11,7 +11,9 @@ import { writeFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchApp } from '../tests/desktop/app.mjs';
-import { answerFigures, figureLines, instrumentAnswer, refusedRequestMilliseconds } from './answer-timeline.mjs';
+import {
+  answerFigures, figureLines, instrumentAnswer, processorShare, refusedRequestMilliseconds,
+} from './answer-timeline.mjs';
 
 const [figuresFile, requestFile] = process.argv.slice(2);
 const model = process.env.INTERVIEW_MODEL;
@@ -51,13 +53,16 @@ try {
   await session.click(await session.find('[data-duration="60"]'));
   await session.click(await session.find('#start-btn'));
   process.stderr.write('desktop window: answering for 60 s …\n');
+  await waitFor(session, "return state.currentView === 'processing';", 90_000, 'the answer to stop');
+  const processorsUsed = processorShare(/^WebKit(?!WebDriver)/, /^voxwell$/);
   await waitFor(session, `return (state.currentView === 'results' && window.__answerMarks.drawn)
     || window.__alerts.length > 0;`, REPORT_WAIT_MS, 'the report');
+  const shares = processorsUsed();
   assert.deepEqual(await session.run('return window.__alerts;'), []);
   const marks = await session.run('return window.__answerMarks;');
   const bridge = await settled(session, `(${refusedRequestMilliseconds})()`);
   const request = await session.run('return JSON.stringify(window.__answerRequest);');
-  writeFileSync(figuresFile, figureLines('desktop', answerFigures(marks, bridge)));
+  writeFileSync(figuresFile, figureLines('desktop', { ...answerFigures(marks, bridge), ...shares }));
   writeFileSync(requestFile, request);
 } finally {
   await app.close();

@@ -15,7 +15,9 @@ import { launchChromium } from '../tests/e2e/support/chromium.mjs';
 import { drawnFaceY4m } from '../tests/e2e/support/face_y4m.mjs';
 import { writeSpeechWav } from '../tests/e2e/support/speech_wav.mjs';
 import { startHost } from '../tests/e2e/support/voxwell_host.mjs';
-import { answerFigures, figureLines, instrumentAnswer, refusedRequestMilliseconds } from './answer-timeline.mjs';
+import {
+  answerFigures, figureLines, instrumentAnswer, processorShare, refusedRequestMilliseconds,
+} from './answer-timeline.mjs';
 
 const [figuresFile, requestFile] = process.argv.slice(2);
 const model = process.env.INTERVIEW_MODEL;
@@ -59,13 +61,16 @@ try {
   await page.click('[data-duration="60"]');
   await page.click('#start-btn');
   process.stderr.write('browser host: answering for 60 s …\n');
+  await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 90_000, polling: 100 });
+  const processorsUsed = processorShare(/^chrom/, /^voxwell$/);
   await page.waitForFunction(() => state.currentView === 'results' && window.__answerMarks.drawn, null,
     { timeout: REPORT_WAIT_MS, polling: 100 });
+  const shares = processorsUsed();
   const marks = await page.evaluate(() => window.__answerMarks);
   const bridge = await page.evaluate(refusedRequestMilliseconds);
   const request = await page.evaluate(() => JSON.stringify(window.__answerRequest));
   assert.deepEqual(pageErrors, []);
-  await writeFile(figuresFile, figureLines('browser', answerFigures(marks, bridge)));
+  await writeFile(figuresFile, figureLines('browser', { ...answerFigures(marks, bridge), ...shares }));
   await writeFile(requestFile, request);
 } finally {
   await browser.close();

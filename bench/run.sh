@@ -46,7 +46,7 @@ time_processes() {
 }
 : >"$out/processes.txt"
 echo
-echo "Whole processes (label median_ms min_ms max_ms peak_MB runs):"
+echo "Whole processes (label median_ms min_ms max_ms peak_MB runs median_processor_ms):"
 
 # Start-up, and the signal measures against other programs doing that work.
 time_processes "$(runs 21 7)" 1 1 \
@@ -61,28 +61,32 @@ time_processes "$(runs 11 5)" 1 1 \
 # whisper.cpp's tool on the same file and model with our settings (threads,
 # greedy with one candidate, English, no GPU, no flash attention, timestamps
 # decoded). Its -nt would switch timestamp decoding off, which we never do, so
-# it prints its few timestamped lines instead. It runs with the wait policy our
-# program chooses for itself; ours runs once more with threads that spin.
+# it prints its few timestamped lines instead. Both run with the passive wait
+# policy the program means to choose for itself; the program also runs as it
+# is started by a learner, with no policy given, to show whether its own
+# choice holds.
 threads=$(nproc)
 q5=$out/base-q5_1.bin
 f16=$out/base-f16.bin
 minute=$out/minute.wav
 ten=$out/ten-minutes.wav
-ours=(env -u OMP_WAIT_POLICY "$voxwell")
-spinning=(env OMP_WAIT_POLICY=active "$voxwell")
+as_run=(env -u OMP_WAIT_POLICY "$voxwell")
+ours=(env OMP_WAIT_POLICY=passive "$voxwell")
 cli=(env OMP_WAIT_POLICY=passive "$whisper_cli" -t "$threads" -bo 1 -bs 1 -l en -ng -nfa -np)
 export VOXWELL_WHISPER_MODEL=$q5
 time_processes "$(runs 5 3)" 1 1 \
   ours_q5_minute -- "${ours[@]}" drill "$minute" :: \
   cli_q5_minute -- "${cli[@]}" -m "$q5" -f "$minute" :: \
-  ours_q5_minute_spinning -- "${spinning[@]}" drill "$minute"
+  as_run_q5_minute -- "${as_run[@]}" drill "$minute"
 time_processes "$(runs 3 1)" 1 0 \
   ours_q5_ten -- "${ours[@]}" drill "$ten" :: \
   cli_q5_ten -- "${cli[@]}" -m "$q5" -f "$ten"
-time_processes "$(runs 3 1)" 1 0 analyze_q5_minute -- "${ours[@]}" analyze "$minute"
+time_processes "$(runs 3 1)" 1 0 \
+  analyze_q5_minute -- "${ours[@]}" analyze "$minute" :: \
+  as_run_analyze_q5_minute -- "${as_run[@]}" analyze "$minute"
 time_processes "$(runs 3 1)" 2 0 \
   two_together -- "${ours[@]}" analyze "$minute" :: \
-  two_together_spinning -- "${spinning[@]}" analyze "$minute"
+  as_run_two_together -- "${as_run[@]}" analyze "$minute"
 export VOXWELL_WHISPER_MODEL=$f16
 time_processes "$(runs 3 1)" 1 0 \
   ours_f16_minute -- "${ours[@]}" drill "$minute" :: \
@@ -113,12 +117,19 @@ awk -v threads="$threads" -v before="$load_before" -v after="$(uptime)" '
   FILENAME ~ /pipeline/ && /^BM_MeasureSignal /               { fast = $2 }
   FILENAME ~ /pipeline/ && /^BM_MeasureSignalDirectReference/ { direct = $2 }
   FILENAME ~ /command/ && /^BM_/                              { step[$1] = $2 }
-  FILENAME ~ /processes/                                      { ms[$1] = $2; mb[$1] = $5 }
+  FILENAME ~ /processes/                                      { ms[$1] = $2; mb[$1] = $5; cpu[$1] = $7 }
   FILENAME ~ /answer/                                         { answer[$1] = $2 }
   FILENAME ~ /time/                                           { wall = $1; peak = $2 }
   function row(label, key) { printf "  %-40s %9.1f ms  %6.1f MB\n", label, ms[key], mb[key] }
+  function over(label, ours, theirs) {
+    printf "  ours over whisper-cli, %-12s %+6.1f %% wall, %+6.1f %% processor  (at most +5)\n", label ":",
+      100 * (ms[ours] / ms[theirs] - 1), 100 * (cpu[ours] / cpu[theirs] - 1)
+  }
   function steps(label, key) {
     printf "  %-40s %9.2f s  %9.2f s\n", label, answer["browser_" key] / 1000, answer["desktop_" key] / 1000
+  }
+  function cores(label, key) {
+    printf "  %-40s %9.2f    %9.2f\n", label, answer["browser_" key], answer["desktop_" key]
   }
   END {
     printf "\nPer minute of 16 kHz audio:\n"
@@ -143,27 +154,29 @@ awk -v threads="$threads" -v before="$load_before" -v after="$(uptime)" '
     printf "  signal / aubio yinfast:    %6.3f  (at most 0.5)\n", ms["signal"] / ms["aubio_yinfast"]
     printf "  signal / Praat:            %6.3f  (at most 0.1)\n", ms["signal"] / ms["praat_voice"]
 
-    printf "\nRecognition, generated model of the English base model'"'"'s shape, %d threads:\n", threads
+    printf "\nRecognition, generated model of the English base model'"'"'s shape, %d threads, passive wait:\n", threads
     row("voxwell drill, Q5_1, 60 s", "ours_q5_minute")
     row("whisper-cli, Q5_1, 60 s", "cli_q5_minute")
     row("voxwell drill, F16, 60 s", "ours_f16_minute")
     row("whisper-cli, F16, 60 s", "cli_f16_minute")
     row("voxwell drill, Q5_1, 10 min", "ours_q5_ten")
     row("whisper-cli, Q5_1, 10 min", "cli_q5_ten")
-    printf "  ours over whisper-cli, Q5_1, 60 s:  %+6.1f %%  (at most +5)\n", 100 * (ms["ours_q5_minute"] / ms["cli_q5_minute"] - 1)
-    printf "  ours over whisper-cli, F16, 60 s:   %+6.1f %%  (at most +5)\n", 100 * (ms["ours_f16_minute"] / ms["cli_f16_minute"] - 1)
-    printf "  ours over whisper-cli, Q5_1, 10 min:%+6.1f %%  (at most +5)\n", 100 * (ms["ours_q5_ten"] / ms["cli_q5_ten"] - 1)
+    over("Q5_1, 60 s", "ours_q5_minute", "cli_q5_minute")
+    over("F16, 60 s", "ours_f16_minute", "cli_f16_minute")
+    over("Q5_1, 10 min", "ours_q5_ten", "cli_q5_ten")
     printf "  real-time factor: Q5_1 60 s %.3f, 10 min %.3f; F16 60 s %.3f\n",
       ms["ours_q5_minute"] / 60000, ms["ours_q5_ten"] / 600000, ms["ours_f16_minute"] / 60000
 
-    printf "\nThreads that sleep while they wait (the program'"'"'s choice) against threads that spin:\n"
-    row("voxwell drill, Q5_1, 60 s, spinning", "ours_q5_minute_spinning")
-    printf "  one analysis, sleeping / spinning:  %.2f\n", ms["ours_q5_minute"] / ms["ours_q5_minute_spinning"]
+    printf "\nThe program as a learner starts it (no wait policy given) against the passive policy it means to choose:\n"
+    row("voxwell drill, Q5_1, 60 s, as started", "as_run_q5_minute")
+    printf "  as started / passive:               %.2f wall, %.2f processor\n",
+      ms["as_run_q5_minute"] / ms["ours_q5_minute"], cpu["as_run_q5_minute"] / cpu["ours_q5_minute"]
     row("voxwell analyze, Q5_1, 60 s", "analyze_q5_minute")
     row("two analyses at once", "two_together")
-    row("two analyses at once, spinning", "two_together_spinning")
-    printf "  two at once / one after another:    %.2f  (at most 1)\n", ms["two_together"] / (2 * ms["analyze_q5_minute"])
-    printf "  two at once, spinning / sleeping:   %.2f\n", ms["two_together_spinning"] / ms["two_together"]
+    row("voxwell analyze, as started", "as_run_analyze_q5_minute")
+    row("two analyses at once, as started", "as_run_two_together")
+    printf "  two at once / one after another:    %.2f passive, %.2f as started  (at most 1)\n",
+      ms["two_together"] / (2 * ms["analyze_q5_minute"]), ms["as_run_two_together"] / (2 * ms["as_run_analyze_q5_minute"])
 
     printf "\nInterview answer of 60 s, Q5_1 base shape:   browser host  desktop window\n"
     steps("stop to report on screen", "total")
@@ -175,7 +188,10 @@ awk -v threads="$threads" -v before="$load_before" -v after="$(uptime)" '
     steps("  reveal pause (the page'"'"'s own)", "reveal")
     steps("  drawing (report script, first frame)", "drawing")
     steps("presence tracking, beside the conversion", "presence")
-    printf "The native analysis of the same request, in one process:\n"
+    printf "Processors kept busy from stop to report, of %d:\n", threads
+    cores("  by the page (browser or web process)", "page_cores")
+    cores("  by the program", "program_cores")
+    printf "The native analysis of the same request, in one process, passive wait:\n"
     steps("  PCM text to samples", "decode_pcm")
     steps("  recognition (model load included)", "recognition")
     steps("  measures (signal, text, relevance)", "measures")
