@@ -1,41 +1,50 @@
 #!/usr/bin/env bash
-# Downloads the English speech model into a resource folder and installs it only
-# when its SHA-256 matches the one given. Needs internet access; the program runs
-# without the model and says so when an analysis is asked for.
+# Downloads the English speech model and installs it only when its SHA-1 matches
+# the one pinned here: ggml-base.en.bin, the recogniser's unquantised English
+# base model, whose checksum the pinned recogniser source publishes in its
+# models/README.md. Needs internet access; a download that breaks off is resumed
+# by the next run. The program itself offers the same download when an analysis
+# finds no model.
 #
-#   scripts/download-model.sh --sha256 HEX [--url URL] [DEST_DIR]
+#   scripts/download-model.sh [--url URL] [--sha1 HEX] [DEST_DIR]
 #
-# DEST_DIR defaults to models/ in the source tree (where development builds look);
-# for an installed program use the models/ folder beside the executable. The
-# checksum comes from the model publisher's file page; the model is never
-# installed unchecked.
+# DEST_DIR defaults to models/ in the source tree, where development builds
+# look. --url and --sha1 name a mirror and the checksum of the file it serves.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-file=ggml-base.en-q5_1.bin
+file=ggml-base.en.bin
 url="https://huggingface.co/ggerganov/whisper.cpp/resolve/main/$file"
-expected=""
+sha1=137c40403d78fd54d454da0f9bd998f78703390c
 dest="$root/models"
 
 while [ $# -gt 0 ]; do
   case "$1" in
-    --sha256) expected=${2:?--sha256 needs a value}; shift 2 ;;
     --url) url=${2:?--url needs a value}; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --sha1) sha1=${2:?--sha1 needs a value}; shift 2 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "download-model: unknown option $1" >&2; exit 2 ;;
     *) dest=$1; shift ;;
   esac
 done
-if ! [[ "$expected" =~ ^[0-9a-fA-F]{64}$ ]]; then
-  echo "download-model: give the model's SHA-256 with --sha256 (64 hex digits)" >&2
+if ! [[ "$sha1" =~ ^[0-9a-fA-F]{40}$ ]]; then
+  echo "download-model: --sha1 needs 40 hex digits" >&2
   exit 2
 fi
 
+if [ -f "$dest/$file" ]; then
+  echo "already installed: $dest/$file"
+  exit 0
+fi
 mkdir -p "$dest"
 partial="$dest/$file.partial"
-trap 'rm -f "$partial"' EXIT
-curl --fail --location --retry 3 --output "$partial" "$url"
-actual=$(sha256sum "$partial" | cut -d' ' -f1)
-if [ "${actual,,}" != "${expected,,}" ]; then
-  echo "download-model: checksum mismatch (got $actual); nothing installed" >&2
+if ! curl --fail --location --retry 3 --continue-at - --output "$partial" "$url"; then
+  echo "download-model: could not download $url (is this computer offline?); run again to resume" >&2
+  exit 1
+fi
+actual=$(sha1sum "$partial" | cut -d' ' -f1)
+if [ "$actual" != "${sha1,,}" ]; then
+  rm -f "$partial"
+  echo "download-model: checksum mismatch (SHA-1 $actual, expected ${sha1,,}); nothing installed" >&2
   exit 1
 fi
 mv "$partial" "$dest/$file"

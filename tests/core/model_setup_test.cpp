@@ -102,6 +102,50 @@ TEST_F(ModelSetupFolder, TheManualCommandDownloadsChecksAndInstalls) {
   EXPECT_FALSE(fs::exists(accepted / (std::string(kDownloadedModelFileName) + ".partial")));
 }
 
+// The checksum pinned in the program and in the download script is the one
+// the pinned recogniser source lists for the model they download.
+TEST(PublishedModel, ThePinnedChecksumIsTheOneTheRecogniserSourcePublishes) {
+  const fs::path source = VOXWELL_SOURCE_DIR;
+  std::ifstream models_readme(source / "third_party/whisper.cpp/models/README.md");
+  if (!models_readme) GTEST_SKIP() << "the recogniser's source is not fetched";
+  std::string line;
+  std::string published;
+  while (std::getline(models_readme, line)) {
+    if (line.rfind("| base.en ", 0) == 0) published = line.substr(line.find('`') + 1, 40);
+  }
+  EXPECT_EQ(published, published_model_source().sha1);
+  std::ifstream script(source / "scripts/download-model.sh");
+  const std::string text(std::istreambuf_iterator<char>(script), {});
+  EXPECT_NE(text.find("sha1=" + published + "\n"), std::string::npos);
+  EXPECT_NE(text.find("url=\"" + published_model_source().url.substr(0, published_model_source().url.rfind('/')) +
+                      "/$file\""),
+            std::string::npos);
+}
+
+// The script against a local file as its address: installed when the
+// checksum matches, refused (and nothing left) when it does not.
+TEST_F(ModelSetupFolder, TheDownloadScriptInstallsOnlyACheckedModel) {
+  if (std::system("command -v curl >/dev/null && command -v sha1sum >/dev/null") != 0) {
+    GTEST_SKIP() << "curl and sha1sum are needed to run the script";
+  }
+  const fs::path served = folder_ / "served.bin";
+  std::ofstream(served, std::ios::binary) << "pretend model bytes";
+  const std::string script = (fs::path(VOXWELL_SOURCE_DIR) / "scripts/download-model.sh").string();
+  const auto run = [&](const std::string& sha1, const fs::path& dest) {
+    const std::string command = script + " --url 'file://" + served.string() + "' --sha1 " + sha1 + " '" +
+                                dest.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str());
+  };
+
+  EXPECT_NE(run(std::string(40, 'a'), folder_ / "refused"), 0);
+  EXPECT_TRUE(fs::is_empty(folder_ / "refused")) << "nothing installed, nothing kept";
+
+  ASSERT_EQ(run("7F2267E2B5B5E3EE6BDAA0C27C7DFF0982803974", folder_ / "accepted"), 0);
+  std::ifstream installed(folder_ / "accepted" / kDownloadedModelFileName, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(installed), {}), "pretend model bytes");
+  EXPECT_EQ(run("not-hex", folder_ / "other"), 2 << 8) << "a malformed checksum is a usage error";
+}
+
 TEST(ModelStatusJson, NamesEveryFieldTheScreenReads) {
   ModelSetupStatus status;
   status.phase = ModelPhase::failed;
