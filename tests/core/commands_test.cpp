@@ -113,13 +113,14 @@ class Commands : public testing::Test {
   }
 };
 
-TEST(CommandNames, TheAnalysisSurfaceSpeechSynthesisAndTheModelSetup) {
+TEST(CommandNames, TheAnalysisSurfaceSpeechSynthesisTheModelSetupAndDeviceAccounts) {
   const auto names = CommandTable::command_names();
   EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()),
             (std::set<std::string_view>{"analyze_native", "analyze_speech_native", "analyze_text",
-                                        "cancel_model_download", "frontend_log", "get_runtime_config", "model_status",
-                                        "start_model_download", "synthesize_speech"}));
-  EXPECT_EQ(names.size(), 9u);
+                                        "cancel_model_download", "device_account", "frontend_log",
+                                        "get_runtime_config", "model_status", "start_model_download",
+                                        "synthesize_speech"}));
+  EXPECT_EQ(names.size(), 10u);
   for (const auto name : names) EXPECT_TRUE(CommandTable::is_command(name)) << name;
   for (const char* name : {"", "analyze", "analyze_speech", "ANALYZE_NATIVE", "analyze_native ", "get_config",
                            "transcribe"}) {
@@ -221,6 +222,8 @@ TEST_F(Commands, HostWithoutHooksRefusesLogAndConfiguration) {
   const CommandTable bare{CommandHooks{logging_transcriber(log_, "x"), nullptr, nullptr}};
   EXPECT_FALSE(bare.invoke_and_wait("frontend_log", R"({"msg":"hello"})").ok());
   EXPECT_FALSE(bare.invoke_and_wait("get_runtime_config", "{}").ok());
+  EXPECT_EQ(bare.invoke_and_wait("device_account", R"({"body":"{}"})").failure_text(),
+            "device_account is not available in this host");
   // The analyses do not depend on those hooks.
   EXPECT_TRUE(bare.invoke_and_wait("analyze_speech_native", drill_args(pcm_seconds(1), "")).ok());
 }

@@ -89,13 +89,17 @@ TEST_F(RuntimeConfig, RenamesTheGatewayKeyAndCopiesFirebase) {
       {"both present", R"({"auth_api_url":"https://gw.example/api","firebase":{"apiKey":"k","appId":"a"}})",
        R"({"authApiUrl":"https://gw.example/api","firebase":{"apiKey":"k","appId":"a"}})"},
       {"address not a string", R"({"auth_api_url":5,"firebase":{"apiKey":"k"}})",
-       R"({"authApiUrl":null,"firebase":{"apiKey":"k"}})"},
-      {"both missing, other keys ignored", R"({"other":1})", R"({"authApiUrl":null,"firebase":null})"},
-      {"firebase copied whatever it is", R"({"firebase":[1,"two"]})", R"({"authApiUrl":null,"firebase":[1,"two"]})"},
-      {"not an object", R"([1,2])", R"({"authApiUrl":null,"firebase":null})"},
+       R"({"authApiUrl":null,"firebase":{"apiKey":"k"},"deviceAccounts":true})"},
+      {"both missing, other keys ignored", R"({"other":1})",
+       R"({"authApiUrl":null,"firebase":null,"deviceAccounts":true})"},
+      {"firebase copied whatever it is", R"({"firebase":[1,"two"]})",
+       R"({"authApiUrl":null,"firebase":[1,"two"],"deviceAccounts":true})"},
+      {"not an object", R"([1,2])", R"({"authApiUrl":null,"firebase":null,"deviceAccounts":true})"},
       {"reset page passed on", R"({"institute_reset_url":"https://school.example/reset"})",
-       R"({"authApiUrl":null,"firebase":null,"instituteResetUrl":"https://school.example/reset"})"},
-      {"reset page not a string", R"({"institute_reset_url":7})", R"({"authApiUrl":null,"firebase":null})"},
+       R"({"authApiUrl":null,"firebase":null,"instituteResetUrl":"https://school.example/reset",)"
+       R"("deviceAccounts":true})"},
+      {"reset page not a string", R"({"institute_reset_url":7})",
+       R"({"authApiUrl":null,"firebase":null,"deviceAccounts":true})"},
   };
   for (const Case& c : cases) {
     const auto outcome = load_runtime_config(only(folder_.write("config.json", c.file)));
@@ -114,6 +118,54 @@ TEST_F(RuntimeConfig, FailuresCarryTheirStep) {
     ASSERT_FALSE(outcome.ok()) << text;
     EXPECT_TRUE(outcome.failure_text().starts_with("parse config: ")) << outcome.failure_text();
   }
+}
+
+TEST(SignInRule, ServersConfiguredDecideTheKindsOfSignIn) {
+  const std::string identity = R"("firebase":{"apiKey":"k","authDomain":"d","projectId":"p","appId":"a"})";
+  struct Case {
+    const char* name;
+    std::string config;
+    bool email, institute, device;
+  };
+  const std::vector<Case> cases = {
+      {"nothing configured", "{}", false, false, true},
+      {"the built-in default's empty values", std::string(default_runtime_config_json()), false, false, true},
+      {"gateway only", R"({"auth_api_url":"https://gw.example/api"})", false, true, false},
+      {"identity service only", "{" + identity + "}", true, false, false},
+      {"both", R"({"auth_api_url":"https://gw.example/api",)" + identity + "}", true, true, false},
+      // The page cannot start the identity service without every one of these.
+      {"identity service missing its app id", R"({"firebase":{"apiKey":"k","authDomain":"d","projectId":"p"}})",
+       false, false, true},
+      {"gateway address not a string", R"({"auth_api_url":5})", false, false, true},
+  };
+  for (const Case& c : cases) {
+    const SignInKinds kinds = sign_in_kinds(nlohmann::json::parse(c.config));
+    EXPECT_EQ(kinds.email, c.email) << c.name;
+    EXPECT_EQ(kinds.institute, c.institute) << c.name;
+    EXPECT_EQ(kinds.device_profiles(), c.device) << c.name;
+  }
+}
+
+TEST_F(RuntimeConfig, WithoutAFileTheBuiltInOneIsAnsweredAndLogged) {
+  const FileSearch none{(folder_.path() / "none.json").string(), folder_.path() / "x.json", {}};
+  const auto answer = load_runtime_config(none, default_runtime_config_json());
+  ASSERT_TRUE(answer.ok()) << answer.failure_text();
+  EXPECT_EQ(nlohmann::json::parse(answer.value())["deviceAccounts"], true);
+  EXPECT_EQ(runtime_config_log_line(choose_runtime_config(none, default_runtime_config_json())),
+            "runtime configuration: none found, the built-in one; enables profiles on this device "
+            "(no identity service, no account gateway)");
+
+  const fs::path gateway_only = folder_.write("gateway.json", R"({"auth_api_url":"https://gw.example/api"})");
+  EXPECT_EQ(runtime_config_log_line(choose_runtime_config(only(gateway_only), "{}")),
+            "runtime configuration: " + gateway_only.string() +
+                "; enables institute sign-in only (no identity service)");
+  EXPECT_FALSE(nlohmann::json::parse(load_runtime_config(only(gateway_only), "{}").value()).contains("deviceAccounts"));
+
+  // A file the page cannot use leaves it the built-in configuration, and the line says so.
+  const fs::path broken = folder_.write("broken.json", "{not json");
+  const std::string line = runtime_config_log_line(choose_runtime_config(only(broken), R"({"auth_api_url":"x"})"));
+  EXPECT_TRUE(line.starts_with("runtime configuration: " + broken.string() + " unusable (parse config: ")) << line;
+  EXPECT_TRUE(line.ends_with("the built-in one; enables institute sign-in only (no identity service)")) << line;
 }
 
 TEST_F(RuntimeConfig, IsReadAnewOnEveryCall) {

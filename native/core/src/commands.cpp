@@ -18,8 +18,9 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kCommandNames = {"analyze_native"sv,        "analyze_speech_native"sv, "analyze_text"sv,
-                                      "cancel_model_download"sv, "frontend_log"sv,          "get_runtime_config"sv,
-                                      "model_status"sv,          "start_model_download"sv,  "synthesize_speech"sv};
+                                      "cancel_model_download"sv, "device_account"sv,        "frontend_log"sv,
+                                      "get_runtime_config"sv,    "model_status"sv,          "start_model_download"sv,
+                                      "synthesize_speech"sv};
 
 using Done = std::function<void(CommandOutcome)>;
 
@@ -104,6 +105,12 @@ void CommandTable::invoke(std::string_view command, std::string_view arguments_j
     done(hooks_.runtime_config ? hooks_.runtime_config() : fail(not_available(command)));
   } else if (command == "model_status" || command == "start_model_download" || command == "cancel_model_download") {
     done(hooks_.model_setup ? model_command(*hooks_.model_setup, command) : fail(not_available(command)));
+  } else if (command == "device_account") {
+    if (!hooks_.device_account) return done(fail(not_available(command)));
+    // Hashing a password takes a good part of a second: not on the window's event loop.
+    run_on_worker(
+        [arguments = std::string(arguments_json), answer = hooks_.device_account] { return answer(arguments); },
+        std::move(done));
   } else if (command == "synthesize_speech") {
     auto request = parse_speech_request(arguments_json);
     if (!request.ok()) return done(fail(request.failure_text()));

@@ -38,10 +38,16 @@ Outcome<nlohmann::json> read_config(const FileSearch& search) {
   }
 }
 
+nlohmann::json parse_builtin(std::string_view builtin) {
+  return nlohmann::json::parse(builtin, nullptr, /*allow_exceptions=*/false);
+}
+
 }  // namespace
 
-CommandOutcome load_runtime_config(const FileSearch& search) {
-  Outcome<nlohmann::json> read = read_config(search);
+CommandOutcome load_runtime_config(const FileSearch& search, std::optional<std::string_view> builtin) {
+  const bool found = resolve_file(search).has_value();
+  Outcome<nlohmann::json> read =
+      found || !builtin ? read_config(search) : Outcome<nlohmann::json>::success(parse_builtin(*builtin));
   if (!read.ok()) return CommandOutcome::failure(read.failure_text());
   const nlohmann::json config = std::move(read).value();
 
@@ -55,7 +61,24 @@ CommandOutcome load_runtime_config(const FileSearch& search) {
   // The institute password-reset page is passed on only when configured.
   const auto reset_page = config.is_object() ? config.find("institute_reset_url") : config.end();
   if (reset_page != config.end() && reset_page->is_string()) answer["instituteResetUrl"] = *reset_page;
+  if (sign_in_kinds(config).device_profiles()) answer["deviceAccounts"] = true;
   return serialize(answer);
+}
+
+RuntimeConfigChoice choose_runtime_config(const FileSearch& search, std::string_view builtin) {
+  const std::optional<std::filesystem::path> path = resolve_file(search);
+  if (!path) return {"none found, the built-in one", sign_in_kinds(parse_builtin(builtin))};
+  const Outcome<nlohmann::json> read = read_config(search);
+  // The page keeps the built-in configuration when the file fails it.
+  if (!read.ok()) {
+    return {path->string() + " unusable (" + read.failure_text() + "), the built-in one",
+            sign_in_kinds(parse_builtin(builtin))};
+  }
+  return {path->string(), sign_in_kinds(read.value())};
+}
+
+std::string runtime_config_log_line(const RuntimeConfigChoice& choice) {
+  return "runtime configuration: " + choice.source + "; enables " + describe_sign_in_kinds(choice.kinds);
 }
 
 std::optional<std::string> runtime_string_setting(const FileSearch& search, std::string_view key) {

@@ -15,6 +15,7 @@
 #include "page_injection.h"
 #include "request_guard.h"
 #include "stop_signals.h"
+#include "device_accounts.h"
 #include "voxwell/core/app_identity.h"
 #include "voxwell/core/commands.h"
 #include "voxwell/core/logging.h"
@@ -31,14 +32,17 @@ constexpr int kExitUsage = 2;
 constexpr const char* kLoopback = "127.0.0.1";
 
 core::CommandHooks command_hooks(const std::optional<std::filesystem::path>& resource_directory) {
-  return {
+  core::CommandHooks hooks{
       .transcribe = core::whisper_transcriber(resource_directory),
       .frontend_log = core::log_frontend_message,
       .runtime_config = [resource_directory] {
-        return core::load_runtime_config(core::runtime_config_search(resource_directory));
+        return core::load_runtime_config(core::runtime_config_search(resource_directory),
+                                         core::default_runtime_config_json());
       },
       .model_setup = core::host_model_setup(resource_directory),
   };
+  add_device_accounts(hooks, resource_directory);
+  return hooks;
 }
 
 std::optional<std::uint16_t> bind_loopback(httplib::Server& server, std::uint16_t port) {

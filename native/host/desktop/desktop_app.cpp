@@ -11,6 +11,7 @@
 #include "host_log.h"
 #include "main_window.h"
 #include "user_scripts.h"
+#include "device_accounts.h"
 #include "voxwell/core/app_identity.h"
 #include "voxwell/core/commands.h"
 #include "voxwell/core/file_search.h"
@@ -30,13 +31,18 @@ struct Host {
 };
 
 core::CommandHooks command_hooks(std::optional<std::filesystem::path> resource_directory) {
-  return {
+  core::CommandHooks hooks{
       .transcribe = core::whisper_transcriber(resource_directory),
       .frontend_log = core::log_frontend_message,
       .runtime_config =
-          [resource_directory] { return core::load_runtime_config(core::runtime_config_search(resource_directory)); },
+          [resource_directory] {
+            return core::load_runtime_config(core::runtime_config_search(resource_directory),
+                                             core::default_runtime_config_json());
+          },
       .model_setup = core::host_model_setup(resource_directory),
   };
+  host::add_device_accounts(hooks, resource_directory);
+  return hooks;
 }
 
 WebKitUserContentManager* page_content(const Host& host) {

@@ -25,12 +25,17 @@ struct CommandHooks {
   // The speech model's first-run download; a host without it refuses the
   // model commands.
   std::shared_ptr<ModelSetup> model_setup = nullptr;
+  // The account gateway inside the program, when no server sign-in is
+  // configured: {body, token} in, {status, body} out. Without it,
+  // device_account is refused.
+  std::function<CommandOutcome(std::string_view arguments_json)> device_account = nullptr;
 };
 
 // The commands the UI may send: the five of the analysis surface;
 // synthesize_speech, which gives the hosts a voice for languages they lack;
 // and model_status, start_model_download and cancel_model_download, behind the
-// first-run screen that installs the speech model.
+// first-run screen that installs the speech model; and device_account, the
+// profiles on this computer.
 // The analyses and the synthesis run on a thread of their own per call, never
 // on the caller's; the small commands run on the caller's.
 class CommandTable {
