@@ -4,7 +4,8 @@
 # the spelling of the content we write,
 # the browser host end to end in headless Chromium, sign-in against the identity-service
 # emulator and the real gateway, the desktop window under Xvfb (signing in too), the threaded analyses
-# under ThreadSanitizer, then a short run of each fuzz target.
+# under ThreadSanitizer, then a short run of each fuzz target. The College package is built
+# from the same build, installed, run and removed again.
 #
 # Work that waits on the network or on clocks leaves cores idle, so some stages run
 # in the background while others run: the test folders' npm packages download
@@ -29,6 +30,7 @@ stage "browser host end to end" "$root/scripts/e2e.sh"
 stage "browser sign-in end to end" "$root/scripts/e2e-sign-in.sh"
 stage "desktop window" "$root/scripts/desktop-smoke.sh"
 stage "desktop window sign-in" "$root/scripts/desktop-sign-in.sh"
+stage "Debian package: install, run, remove" "$root/scripts/package-test.sh"
 finish_stage "ThreadSanitizer build"
 stage "ThreadSanitizer" "$root/scripts/tsan.sh" --test-only
 finish_stage "fuzzing build"
