@@ -313,6 +313,17 @@ describe('native commands', () => {
     await assert.rejects(failing.window.hostApi.model_status(), { message: 'model_status is not available in this host' });
   });
 
+  test('device_account sends the request text and the token and passes the answer through', async () => {
+    const answer = { status: 401, body: { success: false, message: 'Session expired.' } };
+    const ok = startFacade({ respond: () => answer });
+    assert.deepEqual(plain(await ok.window.hostApi.device_account('{"action":"list_device_profiles"}', 'tok')), answer);
+    await ok.window.hostApi.device_account('{}');
+    assert.deepEqual(ok.nativeCalls(), [
+      { command: 'device_account', args: { body: '{"action":"list_device_profiles"}', token: 'tok' } },
+      { command: 'device_account', args: { body: '{}', token: '' } },
+    ]);
+  });
+
   describe('analyze_speech', () => {
     test('sends only the PCM and the prompt and resolves with the drill report', async () => {
       const report = { transcript: 'hello there', overall_score: 70 };
@@ -724,6 +735,7 @@ describe('installation', () => {
       'analyze',
       'analyze_speech',
       'cancel_model_download',
+      'device_account',
       'get_runtime_config',
       'model_status',
       'play_reference_audio',

@@ -25,7 +25,13 @@ function gatewayAnswering(answer) {
   return { calls, fetch };
 }
 
-function load({ gateway, beforeScripts } = {}) {
+// An identity service and an account gateway: every kind of server sign-in.
+const BOTH_SERVERS = {
+  auth_api_url: 'https://gw.example/api',
+  firebase: { apiKey: 'k', authDomain: 'd.example', projectId: 'p', appId: 'a' },
+};
+
+function load({ gateway, beforeScripts, config = BOTH_SERVERS } = {}) {
   const window = loadUi({
     scripts: SCRIPTS,
     html: PAGE,
@@ -35,7 +41,7 @@ function load({ gateway, beforeScripts } = {}) {
       if (beforeScripts) beforeScripts(w);
     },
   });
-  window.mergeRuntimeConfig({ auth_api_url: 'https://gw.example/api' });
+  window.mergeRuntimeConfig(config);
   window.registerShellViews();
   window.bindAuthForms();
   return window;
@@ -222,8 +228,8 @@ describe('the sign-in screen', () => {
     assert.deepEqual([button.disabled, button.textContent], [false, 'Create Account']);
   });
 
-  test('without identity-service settings the screen says so and stays', async () => {
-    const window = load({ beforeScripts: (w) => { w.firebase = { initializeApp() {}, auth() {}, apps: [] }; } });
+  test('with nothing configured and no program behind the page, the screen says what is missing and stays', async () => {
+    const window = load({ config: {}, beforeScripts: (w) => { w.firebase = { initializeApp() {}, auth() {}, apps: [] }; } });
     await window.initAuth();
     assert.equal(message(window).textContent, 'Secure Firebase configuration is missing. Set runtime config before launching Voxwell.');
     assert.equal(window.state.currentView, 'auth');

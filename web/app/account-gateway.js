@@ -8,6 +8,9 @@
 // their sign-in; it lives in this script's memory only, for the life of the
 // page, and is never written to any storage.
 //
+// With profiles on this computer, the same bodies go to the gateway inside the
+// program through the host bridge instead of over the network.
+//
 // A request sent while the page closes cannot wait for a token refresh, so
 // the learner's last token is kept in memory for it (an ID token is good for
 // an hour).
@@ -22,7 +25,8 @@ var GATEWAY_TEXTS = {
   missingUrl: 'Secure account server URL is missing. Set runtime config before signing in.',
   timeout: 'Account server is taking too long. Please retry in a few seconds.',
   unreachable: 'Could not reach account server. Please check your internet and retry.',
-  failed: 'Account server request failed. Please try again.'
+  failed: 'Account server request failed. Please try again.',
+  deviceFailed: 'The profiles on this computer could not be reached. Please restart Voxwell and retry.'
 };
 
 // The identity service's sign-in handle, set once the kit is initialised
@@ -127,6 +131,28 @@ async function sendGatewayPost(body, bearer) {
   return { status: response.status, ok: response.ok, record: parseGatewayRecord(text), text: text };
 }
 
+function gatewayIsInProgram() {
+  return deviceAccountsEnabled && Boolean(window.hostApi) && typeof window.hostApi.device_account === 'function';
+}
+
+function gatewayConfigured() {
+  return Boolean(authApiUrl) || gatewayIsInProgram();
+}
+
+// The program's answer read as an HTTP answer is.
+async function sendDeviceAccountRequest(body, bearer) {
+  var answer;
+  try {
+    answer = await window.hostApi.device_account(JSON.stringify(body), bearer || '');
+  } catch (error) {
+    console.error('Device account request failed:', error);
+    throw gatewayError(GATEWAY_TEXTS.deviceFailed, 0, {});
+  }
+  var status = Number(answer && answer.status) || 500;
+  var record = answer && isJsonRecord(answer.body) ? answer.body : null;
+  return { status: status, ok: status >= 200 && status < 300, record: record, text: record ? JSON.stringify(record) : '' };
+}
+
 // Fills in what every request carries and decides the credential: the
 // institute session when one is held, else the identity token.
 function prepareGatewayBody(request, identityToken) {
@@ -144,7 +170,7 @@ function gatewayBearer(identityToken) {
 
 async function postAuthRequest(request, options) {
   var settings = options || {};
-  if (!authApiUrl) throw gatewayError(GATEWAY_TEXTS.missingUrl, 503, {});
+  if (!gatewayConfigured()) throw gatewayError(GATEWAY_TEXTS.missingUrl, 503, {});
   var original = request && typeof request === 'object' ? request : {};
   var preferredUser = settings.firebaseUser || null;
   var identityToken = explicitIdentityToken(original, settings);
@@ -153,7 +179,8 @@ async function postAuthRequest(request, options) {
   }
 
   var body = prepareGatewayBody(original, identityToken);
-  var outcome = await sendGatewayPost(body, gatewayBearer(identityToken));
+  var send = gatewayIsInProgram() ? sendDeviceAccountRequest : sendGatewayPost;
+  var outcome = await send(body, gatewayBearer(identityToken));
   if (outcome.ok && outcome.record && outcome.record.success === true) return outcome.record;
 
   if (outcome.status === 401 && !original._retried) {
@@ -179,10 +206,16 @@ function byteLength(text) {
 // page. Answers whether anything was sent; what the gateway answers is
 // never read.
 function sendGatewayRequestOnClose(request) {
-  if (!authApiUrl) return false;
+  if (!gatewayConfigured()) return false;
   var identityToken = hasInstituteSession() ? '' : reusableIdentityToken();
   var bearer = gatewayBearer(identityToken);
   if (!bearer) return false;
+  if (gatewayIsInProgram()) {
+    // The program outlives the page; only the call has to leave in time.
+    window.hostApi.device_account(JSON.stringify(prepareGatewayBody(request, identityToken)), bearer)
+      .catch(function (error) { console.warn('Closing request failed:', error); });
+    return true;
+  }
   var body = JSON.stringify(prepareGatewayBody(request, identityToken));
   try {
     fetch(authApiUrl, {

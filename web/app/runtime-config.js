@@ -98,6 +98,10 @@ var firebaseConfig = Object.assign({}, QUERY_RUNTIME_CONFIG.firebase);
 // (test set-ups only; kept in the `firebase` record as `authEmulatorUrl`).
 var instituteResetUrl = '';
 var firebaseAuthEmulatorUrl = '';
+// True when the host keeps the learners' profiles itself, its configuration
+// naming neither an identity service nor an account gateway; only the host's
+// own answer can turn it on.
+var deviceAccountsEnabled = false;
 
 function mergeRuntimeConfig(source) {
   var config = source && typeof source === 'object' ? source : {};
@@ -153,8 +157,10 @@ async function initRuntimeConfig() {
   if (!facade || typeof facade.get_runtime_config !== 'function') return;
   try {
     var answer = await facade.get_runtime_config();
-    // An empty answer must never wipe settings the page-load script provided.
-    if (answer && answer.firebase && answer.firebase.apiKey) mergeRuntimeConfig(answer);
+    // An empty answer must never wipe settings the page-load script provided;
+    // a gateway alone is a configuration too.
+    if (answer && ((answer.firebase && answer.firebase.apiKey) || answer.authApiUrl)) mergeRuntimeConfig(answer);
+    deviceAccountsEnabled = Boolean(answer && answer.deviceAccounts === true && typeof facade.device_account === 'function');
   } catch (e) {
     console.warn('Could not load runtime config from desktop bridge:', e);
   }

@@ -215,6 +215,7 @@ registerSignInTab('login', {
   busyLabel: 'Signing in...',
   fields: ['login-email', 'login-password'],
   remembered: true,
+  enabled: identityConfigComplete,
   submit: handleEmailLogin,
   bind: function () { bindOnce(byId('login-reset-btn'), 'click', handleForgotPassword); }
 });
@@ -225,5 +226,6 @@ registerSignInTab('signup', {
   form: 'signup-form',
   busyLabel: 'Creating account...',
   fields: ['signup-name', 'signup-city', 'signup-state', 'signup-email', 'signup-phone', 'signup-password'],
+  enabled: identityConfigComplete,
   submit: handleSignup
 });

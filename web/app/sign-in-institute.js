@@ -120,6 +120,7 @@ registerSignInTab('institute', {
   busyLabel: 'Signing in...',
   fields: ['institute-login-id', 'institute-password'],
   remembered: true,
+  enabled: function () { return Boolean(authApiUrl); },
   submit: handleInstituteLogin,
   bind: function () { bindOnce(byId('institute-reset-btn'), 'click', openInstitutePasswordReset); }
 });

@@ -2,9 +2,10 @@
 // field checks made before any request, and the clearing of everything one
 // person typed before the next person sits down at the same computer.
 //
-// Each kind of sign-in (e-mail accounts, institute logins) registers the
-// tabs it owns; the screen works only from that table, so another kind is
-// one more file that registers its tab, plus its markup.
+// Each kind of sign-in (e-mail accounts, institute logins, profiles on this
+// computer) registers the tabs it owns; the screen works only from that
+// table, so another kind is one more file that registers its tab, plus its
+// markup. The runtime configuration decides which kinds are offered.
 
 var SIGN_IN_TABS = {};
 var SIGN_IN_TAB_ORDER = [];
@@ -29,7 +30,9 @@ var FIELD_PROBLEMS = {
 // `tab`: { title, sub, form (form id), busyLabel, fields (ids of every field
 // whose content belongs to the person typing), submit (the form's handler),
 // bind (optional extra wiring), remembered (a sign-in from this tab makes it
-// the first tab shown next time on this computer) }.
+// the first tab shown next time on this computer), enabled (optional: whether
+// the configuration offers this kind), needsHost (it cannot work without the
+// program behind the page), shown (optional: called each time it is chosen) }.
 function registerSignInTab(name, tab) {
   if (!Object.prototype.hasOwnProperty.call(SIGN_IN_TABS, name)) SIGN_IN_TAB_ORDER.push(name);
   SIGN_IN_TABS[name] = tab;
@@ -37,6 +40,18 @@ function registerSignInTab(name, tab) {
 
 function signInTab(name) {
   return Object.prototype.hasOwnProperty.call(SIGN_IN_TABS, name) ? SIGN_IN_TABS[name] : null;
+}
+
+// The tabs the configuration enables. A page that enables none (nothing
+// configured and no program behind it) keeps every tab that can say why
+// signing in cannot work, rather than an empty card.
+function enabledSignInTabs() {
+  var enabled = SIGN_IN_TAB_ORDER.filter(function (name) {
+    var check = SIGN_IN_TABS[name].enabled;
+    return typeof check !== 'function' || check();
+  });
+  if (enabled.length) return enabled;
+  return SIGN_IN_TAB_ORDER.filter(function (name) { return !SIGN_IN_TABS[name].needsHost; });
 }
 
 // ---- fields ----
@@ -144,11 +159,14 @@ function setAuthMessage(text, isError) {
 }
 
 function setAuthTab(tab) {
-  var chosen = signInTab(tab) ? tab : DEFAULT_SIGN_IN_TAB;
+  var enabled = enabledSignInTabs();
+  var fallback = enabled.indexOf(DEFAULT_SIGN_IN_TAB) !== -1 ? DEFAULT_SIGN_IN_TAB : enabled[0];
+  var chosen = enabled.indexOf(tab) !== -1 ? tab : fallback;
   SIGN_IN_TAB_ORDER.forEach(function (name) {
     var button = byId('auth-tab-' + name);
     var selected = name === chosen;
     if (button) {
+      button.hidden = enabled.indexOf(name) === -1;
       button.classList.toggle('active', selected);
       button.setAttribute('aria-selected', selected ? 'true' : 'false');
       button.tabIndex = selected ? 0 : -1;
@@ -159,6 +177,7 @@ function setAuthTab(tab) {
   setText('auth-card-title', copy.title || '');
   setText('auth-card-sub', copy.sub || '');
   state.authTab = chosen;
+  if (typeof copy.shown === 'function') copy.shown();
 }
 
 function formSubmitButton(tab) {
@@ -218,8 +237,9 @@ function rememberedSignInTab() {
 function moveAuthTabFocus(event) {
   var step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
   if (!step) return;
-  var index = SIGN_IN_TAB_ORDER.indexOf(state.authTab || DEFAULT_SIGN_IN_TAB);
-  var next = SIGN_IN_TAB_ORDER[(index + step + SIGN_IN_TAB_ORDER.length) % SIGN_IN_TAB_ORDER.length];
+  var tabs = enabledSignInTabs();
+  var index = tabs.indexOf(state.authTab || DEFAULT_SIGN_IN_TAB);
+  var next = tabs[(index + step + tabs.length) % tabs.length];
   setAuthTab(next);
   var button = byId('auth-tab-' + next);
   if (button) button.focus();

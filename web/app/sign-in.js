@@ -9,6 +9,11 @@ var AUTH_FIRST_REPORT_WAIT_MS = 15000;
 async function initAuth() {
   bindAuthForms();
   setAuthTab(rememberedSignInTab());
+  // Without e-mail sign-in there is no kept sign-in to wait for.
+  if (enabledSignInTabs().indexOf('login') === -1) {
+    showView('auth');
+    return;
+  }
   var problem = await prepareIdentityService();
   if (problem) {
     setAuthMessage(problem, true);

@@ -338,8 +338,15 @@
     };
   }
 
+  // Profiles on this computer: the JSON text the page would post to an account
+  // gateway, answered by the gateway inside the program as { status, body }.
+  function deviceAccount(body, token) {
+    return invokeNative('device_account', { body: String(body), token: optionalText(token) });
+  }
+
   window.hostApi = {
     get_runtime_config: getRuntimeConfig,
+    device_account: deviceAccount,
     analyze: analyze,
     analyze_speech: analyzeSpeech,
     play_reference_audio: playReferenceAudio,
