@@ -1,6 +1,10 @@
 #include "device_accounts.h"
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <chrono>
+#include <mutex>
 #include <system_error>
 
 #include "certificate_source.h"
@@ -46,6 +50,29 @@ class DeviceAccounts {
 namespace {
 
 constexpr const char* kLogTarget = "voxwell_lib::device_accounts";
+constexpr const char* kGatewayLogTarget = "voxwell_lib::gateway";
+
+// The gateway's code reports through spdlog's default logger, which the
+// program's own logging set-up drops; its lines go to the program's log.
+class ProgramLogSink final : public spdlog::sinks::base_sink<std::mutex> {
+ protected:
+  void sink_it_(const spdlog::details::log_msg& message) override {
+    const std::string text(message.payload.data(), message.payload.size());
+    if (message.level >= spdlog::level::err) {
+      core::log_error(kGatewayLogTarget, text);
+    } else {
+      core::log_info(kGatewayLogTarget, text);
+    }
+  }
+  void flush_() override {}
+};
+
+// Named apart from every target: the program's log finds its loggers by
+// target name, and must never be handed this one back.
+void log_gateway_to_program_log() {
+  spdlog::set_default_logger(
+      std::make_shared<spdlog::logger>("gateway-inside-program", std::make_shared<ProgramLogSink>()));
+}
 
 std::int64_t now_seconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -87,6 +114,17 @@ gateway::Reply DeviceAccounts::answer(const std::string& body, const std::string
       if (auto secret = profiles_.kept_secret(text_field(request, "uid"))) {
         request["password"] = *secret;
         return gateway::handle_gateway_body(actions_, request.dump(), context);
+      }
+    }
+    // A learner whose profile had no password sets one without a current one
+    // to type; the gateway still checks the session and the kept password.
+    if (action == "change_password" && text_field(request, "old_password").empty()) {
+      const std::string uid = text_field(request, "uid");
+      if (auto secret = profiles_.kept_secret(uid)) {
+        request["old_password"] = *secret;
+        gateway::Reply reply = gateway::handle_gateway_body(actions_, request.dump(), context);
+        if (reply.status == 200) profiles_.forget_secret(uid);
+        return reply;
       }
     }
   } catch (const std::exception& error) {
@@ -131,6 +169,7 @@ void add_device_accounts(core::CommandHooks& hooks, const std::optional<fs::path
     return;
   }
   try {
+    log_gateway_to_program_log();
     std::shared_ptr<DeviceAccounts> accounts = open_device_accounts(*folder);
     core::log_info(kLogTarget, "profiles on this device are kept in " + folder->string());
     hooks.device_account = [accounts](std::string_view arguments_json) {

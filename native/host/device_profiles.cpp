@@ -125,4 +125,13 @@ std::optional<std::string> DeviceProfiles::kept_secret(const std::string& login_
   return std::nullopt;
 }
 
+void DeviceProfiles::forget_secret(const std::string& login_uid) {
+  const std::lock_guard lock(mutex_);
+  nlohmann::json file = read_file();
+  for (auto& entry : file["profiles"]) {
+    if (entry.value("login_uid", "") == login_uid) entry.erase("secret");
+  }
+  write_file(file);
+}
+
 }  // namespace voxwell::host

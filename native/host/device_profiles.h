@@ -28,6 +28,8 @@ class DeviceProfiles {
   std::optional<nlohmann::json> create(const std::string& name, const std::string& password);
   // The kept password of a profile made without one; nothing otherwise.
   std::optional<std::string> kept_secret(const std::string& login_uid);
+  // The learner has chosen a password of their own: the kept one goes.
+  void forget_secret(const std::string& login_uid);
 
  private:
   std::int64_t device_institute();

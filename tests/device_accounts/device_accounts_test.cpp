@@ -111,6 +111,19 @@ TEST_F(DeviceAccountsTest, SignInGoesThroughTheGatewaysInstituteSignIn) {
       401);
 }
 
+TEST_F(DeviceAccountsTest, AProfileWithoutAPasswordCanChooseOne) {
+  create("Asha");
+  const std::string token = sign_in("ASHA")["body"]["session_token"];
+  const json change = {
+      {"action", "change_password"}, {"uid", "ASHA"}, {"old_password", ""}, {"new_password", "mine123"}};
+  // Only with the profile's own session.
+  EXPECT_EQ(call(change)["status"], 401);
+  ASSERT_EQ(call(change, token)["status"], 200);
+  EXPECT_EQ(call({{"action", "list_device_profiles"}})["body"]["profiles"][0]["has_password"], true);
+  EXPECT_EQ(sign_in("ASHA")["status"], 400) << "no kept password any more";
+  EXPECT_EQ(sign_in("ASHA", "mine123")["status"], 200);
+}
+
 TEST_F(DeviceAccountsTest, NoIdentityTokenIsEverAccepted) {
   // Header {"alg":"none"} and claims of a well-formed token: still refused.
   const std::string token = "eyJhbGciOiJub25lIn0.eyJzdWIiOiJ4In0.";
