@@ -112,8 +112,13 @@ describe('hostApi in headless Chromium', () => {
     assert.deepEqual(await page.evaluate(() => Object.keys(window.hostApi).sort()), [
       'analyze',
       'analyze_speech',
+      'cancel_model_download',
+      'device_account',
       'get_runtime_config',
+      'model_status',
       'play_reference_audio',
+      'start_model_download',
+      'synthesize_speech',
     ]);
   });
 
