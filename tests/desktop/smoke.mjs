@@ -77,7 +77,8 @@ test("the window has the edition's title, its minimum size and the app's icon", 
 test('get_runtime_config answers from the configured file', async () => {
   assert.deepEqual(await invoke('get_runtime_config', {}), {
     resolved: true,
-    value: { authApiUrl: null, firebase: { apiKey: 'k' } },
+    // A file naming neither server sign-in keeps profiles on this device.
+    value: { authApiUrl: null, firebase: { apiKey: 'k' }, deviceAccounts: true },
   });
 });
 

@@ -109,7 +109,8 @@ describe('the UI in headless Chromium', () => {
 
     assert.deepEqual(await invokeInPage(page, 'get_runtime_config'), {
       resolved: true,
-      value: { authApiUrl: null, firebase: { apiKey: 'k' } },
+      // A file naming neither server sign-in keeps profiles on this device.
+      value: { authApiUrl: null, firebase: { apiKey: 'k' }, deviceAccounts: true },
     });
 
     const drill = await invokeInPage(page, 'analyze_speech_native', {
