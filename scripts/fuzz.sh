@@ -9,7 +9,7 @@ step=all
 case "${1:-}" in --build-only|--run-only) step=$1; shift ;; esac
 seconds=${1:-20}
 build_dir="$root/build-fuzz"
-targets=(fuzz_text fuzz_signal fuzz_pcm fuzz_arguments fuzz_gateway_request)
+targets=(fuzz_text fuzz_signal fuzz_pcm fuzz_arguments fuzz_gateway_request fuzz_gateway_http)
 
 if [ "$step" != --run-only ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

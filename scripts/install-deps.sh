@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config ca-certificates openssl time
   libicu-dev nlohmann-json3-dev libsndfile1-dev libsoxr-dev libbrotli-dev libspdlog-dev
   libwebkit2gtk-4.1-dev libcpp-httplib-dev
-  libsqlite3-dev libsodium-dev libssl-dev
+  libsqlite3-dev libsodium-dev libssl-dev libboost-dev libpqxx-dev postgresql-15 nginx
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   xvfb xauth x11-utils webkit2gtk-driver chromium fonts-liberation fonts-noto-color-emoji espeak-ng
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -108,7 +108,4 @@ class AccountStore {
   virtual bool remove_account(const std::string& login_uid_or_email) = 0;
 };
 
-// A SQLite file path, or a postgresql:// connection address.
-std::unique_ptr<AccountStore> open_account_store(const std::string& location);
-
 }  // namespace voxwell::gateway

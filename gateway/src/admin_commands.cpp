@@ -12,6 +12,7 @@
 #include "gateway_request.h"
 #include "help_desk.h"
 #include "password_hash.h"
+#include "store_factory.h"
 
 namespace voxwell::gateway {
 namespace {

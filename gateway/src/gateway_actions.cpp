@@ -148,17 +148,17 @@ Reply GatewayActions::register_profile(const GatewayRequest& request, const Requ
 }
 
 Reply GatewayActions::save_progress(const Caller& caller, const GatewayRequest& request) {
-  ProgressSnapshot merged;
+  nlohmann::json merged;
   const auto stored = store_.merge_progress(caller.account.id, [&](const std::string& stored_text) {
     const nlohmann::json base =
         stored_text.empty() ? nlohmann::json() : nlohmann::json::parse(stored_text, nullptr, false);
-    merged = merge_progress_snapshots(base, request.progress);
-    std::string text = progress_snapshot_json(merged).dump();
+    merged = progress_snapshot_json(merge_progress_snapshots(base, request.progress));
+    std::string text = merged.dump();
     return text.size() > settings_.max_progress_bytes ? std::nullopt : std::optional<std::string>(std::move(text));
   });
   if (!stored) return failure_reply(413, "Progress record is too large to store.");
   Reply reply = success_reply("Progress saved.");
-  reply.body["progress"] = progress_snapshot_json(merged);
+  reply.body["progress"] = std::move(merged);
   return reply;
 }
 

@@ -120,6 +120,8 @@ std::optional<RequestRefusal> read_text_fields(const json& body, GatewayRequest&
     if (it == body.end() || it->is_null()) continue;
     if (!it->is_string()) return refuse(std::string("Field ") + field.name + " must be text.");
     const auto& raw = it->get_ref<const std::string&>();
+    // No store keeps a NUL inside text the same way; no field of ours needs one.
+    if (raw.find('\0') != std::string::npos) return refuse(std::string("Field ") + field.name + " must be text.");
     if (char_count(raw) > field.max_chars) {
       return refuse(std::string("Field ") + field.name + " is too long (at most " + std::to_string(field.max_chars) +
                     " characters).");

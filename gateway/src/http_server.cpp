@@ -1,48 +1,28 @@
 #include "http_server.h"
 
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <stdexcept>
+#include <thread>
 
-#include "gateway_endpoint.h"
-#include "http_request_rules.h"
-#include "iso_time.h"
+#include "client_address.h"
+#include "connection_limits.h"
+#include "cors_policy.h"
+#include "http_session.h"
+#include "worker_pool.h"
 
 namespace voxwell::gateway {
 namespace {
 
-constexpr const char* kJsonType = "application/json";
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
 
-std::string bearer_token(const httplib::Request& request) {
-  const std::string header = request.get_header_value("Authorization");
-  constexpr std::string_view kScheme = "bearer ";
-  if (header.size() <= kScheme.size()) return {};
-  for (std::size_t i = 0; i < kScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i]) return {};
-  }
-  const auto start = header.find_first_not_of(' ', kScheme.size());
-  return start == std::string::npos ? std::string() : header.substr(start);
-}
-
-void write_json(httplib::Response& response, int status, const nlohmann::json& body) {
-  response.status = status;
-  response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJsonType);
-}
-
-std::string message_for_status(int status) {
-  switch (status) {
-    case 404:
-      return "Not found. Send requests with POST to /.";
-    case 405:
-      return "Send requests with POST.";
-    case 413:
-      return "Request is too large.";
-    default:
-      return "The request could not be handled.";
-  }
-}
+// After running out of file descriptors, wait this long before accepting again
+// rather than spin on the failing accept.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
 }  // namespace
 
@@ -52,102 +32,143 @@ bool is_loopback_host(const std::string& host) {
   return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
-GatewayServer::GatewayServer(ServerSettings settings, GatewayActions& actions)
-    : settings_(std::move(settings)),
-      actions_(actions),
-      cors_(settings_.extra_origins),
-      proxies_(settings_.trusted_proxies) {
-  const bool tls = settings_.tls_cert_file && settings_.tls_key_file;
-  if (settings_.tls_cert_file.has_value() != settings_.tls_key_file.has_value()) {
-    throw std::runtime_error("give both --tls-cert and --tls-key, or neither");
+class GatewayServer::Impl {
+ public:
+  Impl(ServerSettings settings, GatewayActions& actions)
+      : settings_(std::move(settings)),
+        cors_(settings_.extra_origins),
+        proxies_(settings_.trusted_proxies),
+        limits_(settings_.max_connections, settings_.max_connections_per_address),
+        workers_(settings_.worker_threads, settings_.max_queued_requests),
+        service_{settings_, cors_, proxies_, workers_, actions},
+        acceptor_(io_),
+        accept_pause_(io_) {
+    if (settings_.tls_cert_file.has_value() != settings_.tls_key_file.has_value()) {
+      throw std::runtime_error("give both --tls-cert and --tls-key, or neither");
+    }
+    if (!settings_.tls_cert_file && !is_loopback_host(settings_.host)) {
+      throw std::runtime_error("refusing to listen on " + settings_.host +
+                               " without TLS: give --tls-cert and --tls-key, or listen on a loopback address");
+    }
+    if (settings_.tls_cert_file) load_tls();
   }
-  if (!tls && !is_loopback_host(settings_.host)) {
-    throw std::runtime_error("refusing to listen on " + settings_.host +
-                             " without TLS: give --tls-cert and --tls-key, or listen on a loopback address");
+
+  ~Impl() {
+    io_.stop();
+    // Workers finish what they run; their answers land in the stopped context and are dropped with it.
+    workers_.stop();
   }
-  if (tls) {
-    auto server =
-        std::make_unique<httplib::SSLServer>(settings_.tls_cert_file->c_str(), settings_.tls_key_file->c_str());
-    if (!server->is_valid()) {
+
+  int bind() {
+    const std::string host = settings_.host == "localhost" ? "127.0.0.1" : settings_.host;
+    boost::system::error_code ec;
+    const auto address = net::ip::make_address(host, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + settings_.host + ": not an IP address");
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(settings_.port));
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(net::socket_base::reuse_address(true));
+    acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+      throw std::runtime_error("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port) + ": " +
+                               ec.message());
+    }
+    bound_port_ = acceptor_.local_endpoint().port();
+    return bound_port_;
+  }
+
+  void run() {
+    accept();
+    std::vector<std::thread> extra;
+    for (std::size_t i = 1; i < settings_.io_threads; ++i) extra.emplace_back([this] { io_.run(); });
+    io_.run();
+    for (std::thread& thread : extra) thread.join();
+  }
+
+  void stop() { io_.stop(); }
+
+  std::string url() const {
+    const bool tls = settings_.tls_cert_file.has_value();
+    const bool ipv6 = settings_.host.find(':') != std::string::npos && settings_.host.front() != '[';
+    const std::string host = ipv6 ? "[" + settings_.host + "]" : settings_.host;
+    return std::string(tls ? "https" : "http") + "://" + host + ":" + std::to_string(bound_port_);
+  }
+
+ private:
+  void load_tls() {
+    tls_.emplace(net::ssl::context::tls_server);
+    tls_->set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                      net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1);
+    boost::system::error_code ec;
+    tls_->use_certificate_chain_file(*settings_.tls_cert_file, ec);
+    if (!ec) tls_->use_private_key_file(*settings_.tls_key_file, net::ssl::context::pem, ec);
+    if (ec) {
       throw std::runtime_error("cannot use the TLS certificate " + *settings_.tls_cert_file + " and key " +
                                *settings_.tls_key_file);
     }
-    server_ = std::move(server);
-  } else {
-    server_ = std::make_unique<httplib::Server>();
   }
-  const std::size_t threads = settings_.worker_threads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_max_count(100);
-  server_->set_keep_alive_timeout(settings_.keep_alive_seconds);
-  server_->set_read_timeout(10, 0);
-  server_->set_write_timeout(10, 0);
-  server_->set_payload_max_length(settings_.max_body_bytes);
-  install_routes();
-}
+
+  void accept() {
+    acceptor_.async_accept(net::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
+      if (ec == net::error::operation_aborted) return;
+      if (ec) {
+        spdlog::warn("accepting a connection failed: {}", ec.message());
+        accept_pause_.expires_after(kAcceptPause);
+        accept_pause_.async_wait([this](boost::system::error_code) { accept(); });
+        return;
+      }
+      serve(std::move(socket));
+      accept();
+    });
+  }
+
+  void serve(tcp::socket socket) {
+    boost::system::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;
+    std::string address = canonical_ip(peer.address().to_string());
+    auto ticket = limits_.admit(address, !proxies_.trusts(address));
+    if (!ticket) {
+      // Closed at once: a reset tells the client more quickly than an answer would cost us.
+      socket.set_option(net::socket_base::linger(true, 0), ec);
+      return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+    if (tls_) {
+      std::make_shared<http_detail::TlsSession>(std::move(socket), *tls_, service_, std::move(*ticket),
+                                                std::move(address), settings_.header_timeout)
+          ->start();
+    } else {
+      std::make_shared<http_detail::PlainSession>(std::move(socket), service_, std::move(*ticket), std::move(address))
+          ->start();
+    }
+  }
+
+  ServerSettings settings_;
+  CorsPolicy cors_;
+  TrustedProxies proxies_;
+  // Connections hold tickets and are dropped with the context: the limits outlive it.
+  ConnectionLimits limits_;
+  WorkerPool workers_;
+  http_detail::Service service_;
+  std::optional<net::ssl::context> tls_;
+  net::io_context io_;
+  tcp::acceptor acceptor_;
+  net::steady_timer accept_pause_;
+  int bound_port_ = 0;
+};
+
+GatewayServer::GatewayServer(ServerSettings settings, GatewayActions& actions)
+    : impl_(std::make_unique<Impl>(std::move(settings), actions)) {}
 
 GatewayServer::~GatewayServer() = default;
 
-void GatewayServer::install_routes() {
-  server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-    const std::string origin = request.get_header_value("Origin");
-    if (!origin.empty() && cors_.allows(origin)) {
-      response.set_header("Access-Control-Allow-Origin", origin);
-      response.set_header("Vary", "Origin");
-    }
-  });
-  server_->Options("/", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!cors_.allows(request.get_header_value("Origin"))) {
-      write_json(response, 403, {{"success", false}, {"message", "Origin not allowed."}});
-      return;
-    }
-    response.status = 204;
-    response.set_header("Access-Control-Allow-Methods", "POST, OPTIONS");
-    response.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
-    response.set_header("Access-Control-Max-Age", "600");
-  });
-  server_->Post("/", [this](const httplib::Request& request, httplib::Response& response) {
-    const std::string client =
-        proxies_.client_address(request.remote_addr, request.get_header_value("X-Forwarded-For"));
-    if (!is_json_media_type(request.get_header_value("Content-Type"))) {
-      write_json(response, 415, failure_reply(415, "Send the request as application/json.").body);
-      return;
-    }
-    const RequestContext context{bearer_token(request), client, now_millis() / 1000};
-    const Reply reply = handle_gateway_body(actions_, request.body, context);
-    write_json(response, reply.status, reply.body);
-  });
-  server_->set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        write_json(response, response.status, failure_reply(response.status, message_for_status(response.status)).body);
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-}
+int GatewayServer::bind() { return impl_->bind(); }
 
-int GatewayServer::bind() {
-  if (settings_.port == 0) {
-    bound_port_ = server_->bind_to_any_port(settings_.host);
-    if (bound_port_ <= 0) throw std::runtime_error("cannot listen on " + settings_.host);
-  } else {
-    if (!server_->bind_to_port(settings_.host, settings_.port)) {
-      throw std::runtime_error("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port));
-    }
-    bound_port_ = settings_.port;
-  }
-  return bound_port_;
-}
+void GatewayServer::run() { impl_->run(); }
 
-void GatewayServer::run() { server_->listen_after_bind(); }
+void GatewayServer::stop() { impl_->stop(); }
 
-void GatewayServer::stop() { server_->stop(); }
-
-std::string GatewayServer::url() const {
-  const bool tls = settings_.tls_cert_file.has_value();
-  const bool ipv6 = settings_.host.find(':') != std::string::npos && settings_.host.front() != '[';
-  const std::string host = ipv6 ? "[" + settings_.host + "]" : settings_.host;
-  return std::string(tls ? "https" : "http") + "://" + host + ":" + std::to_string(bound_port_);
-}
+std::string GatewayServer::url() const { return impl_->url(); }
 
 }  // namespace voxwell::gateway

@@ -1,20 +1,19 @@
 // The gateway's HTTP(S) front: one POST endpoint at "/", CORS for the allowed
-// origins, bounded requests, and a log line per request without secrets.
+// origins, and a log line per request without secrets. Connections are served
+// by a few event-driven threads, so an idle or slow client costs a socket, not
+// a thread; each phase of a request has a deadline, each client address a
+// share of the connections, and the requests themselves run on a bounded pool
+// of workers.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client_address.h"
-#include "cors_policy.h"
 #include "gateway_actions.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace voxwell::gateway {
 
@@ -25,12 +24,21 @@ struct ServerSettings {
   std::vector<std::string> extra_origins;
   // Proxies whose X-Forwarded-For names the client (the TLS proxy in front).
   std::vector<std::string> trusted_proxies;
-  // Progress snapshots with full histories of every feature run to a few hundred KiB.
-  std::size_t max_body_bytes = 2u << 20;
-  // Each idle keep-alive connection holds a worker, so the pool is sized for
-  // the expected concurrent clients and idle connections are let go quickly.
+  // Twice the largest progress record the store keeps.
+  std::size_t max_body_bytes = 1u << 20;
+  std::size_t max_header_bytes = 16u << 10;
+  // A request's header must arrive within header_timeout of the connection
+  // being ready for it (so an idle connection is closed after that long too),
+  // its body within body_timeout after the header, and the answer must be
+  // taken within write_timeout.
+  std::chrono::milliseconds header_timeout{10'000};
+  std::chrono::milliseconds body_timeout{30'000};
+  std::chrono::milliseconds write_timeout{10'000};
+  std::size_t max_connections = 10'000;
+  std::size_t max_connections_per_address = 256;
+  std::size_t io_threads = 2;
   std::size_t worker_threads = 16;
-  time_t keep_alive_seconds = 5;
+  std::size_t max_queued_requests = 1024;
 };
 
 bool is_loopback_host(const std::string& host);
@@ -50,14 +58,8 @@ class GatewayServer {
   std::string url() const;
 
  private:
-  void install_routes();
-
-  ServerSettings settings_;
-  GatewayActions& actions_;
-  CorsPolicy cors_;
-  TrustedProxies proxies_;
-  std::unique_ptr<httplib::Server> server_;
-  int bound_port_ = 0;
+  class Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace voxwell::gateway

@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "certificate_source.h"
 #include "http_server.h"
 #include "server_options.h"
+#include "store_factory.h"
 
 namespace {
 
@@ -22,6 +24,21 @@ sigset_t stop_signals() {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   return signals;
+}
+
+// Each open connection is a file descriptor: take all the system allows, and
+// keep the connection limit under it with room for the store's files.
+void fit_connections_to_open_files(ServerSettings& server) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+  constexpr rlim_t kReserved = 64;
+  const rlim_t usable = files.rlim_cur > kReserved ? files.rlim_cur - kReserved : 1;
+  if (server.max_connections > usable) {
+    spdlog::warn("open-file limit {}: serving at most {} connections", files.rlim_cur, usable);
+    server.max_connections = usable;
+  }
 }
 
 // SIGINT and SIGTERM are blocked before any thread starts (the store starts
@@ -41,7 +58,8 @@ int serve(const std::vector<std::string>& args) {
     std::cerr << "voxwell-gateway: " << *problem << "\n" << kServeUsage;
     return 2;
   }
-  const ServeOptions& options = std::get<ServeOptions>(parsed);
+  ServeOptions& options = std::get<ServeOptions>(parsed);
+  fit_connections_to_open_files(options.server);
   const sigset_t signals = stop_signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   try {

@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "client_address.h"
+
 namespace voxwell::gateway {
 
 const char* const kServeUsage =
     "usage: voxwell-gateway --db FILE --listen HOST:PORT --firebase-project ID [--firebase-emulator]\n"
     "                       [--firebase-certs-url URL] [--allow-origin ORIGIN]... [--tls-cert FILE --tls-key FILE]\n"
-    "                       [--trusted-proxy ADDRESS]...\n"
+    "                       [--trusted-proxy ADDRESS]... [--max-connections-per-address N] [--workers N]\n"
     "       voxwell-gateway admin --db FILE COMMAND ... (voxwell-gateway admin --help)\n";
 
 namespace {
@@ -27,6 +29,11 @@ bool parse_listen(const std::string& text, ServerSettings& server) {
   return true;
 }
 
+bool parse_count(const std::string& text, std::size_t& count) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc() && end == text.data() + text.size() && count > 0;
+}
+
 }  // namespace
 
 std::variant<ServeOptions, std::string> parse_serve_options(const std::vector<std::string>& args) {
@@ -41,7 +48,8 @@ std::variant<ServeOptions, std::string> parse_serve_options(const std::vector<st
     }
     const bool takes_value = arg == "--db" || arg == "--listen" || arg == "--firebase-project" ||
                              arg == "--firebase-certs-url" || arg == "--allow-origin" || arg == "--tls-cert" ||
-                             arg == "--tls-key" || arg == "--trusted-proxy";
+                             arg == "--tls-key" || arg == "--trusted-proxy" || arg == "--max-connections-per-address" ||
+                             arg == "--workers";
     if (!takes_value) return "unknown option " + arg;
     const std::string* given = value();
     if (given == nullptr || given->empty()) return arg + " needs a value";
@@ -59,6 +67,10 @@ std::variant<ServeOptions, std::string> parse_serve_options(const std::vector<st
     } else if (arg == "--trusted-proxy") {
       if (canonical_ip(*given).empty()) return "--trusted-proxy needs an IP address, got " + *given;
       options.server.trusted_proxies.push_back(*given);
+    } else if (arg == "--max-connections-per-address") {
+      if (!parse_count(*given, options.server.max_connections_per_address)) return arg + " needs a positive number";
+    } else if (arg == "--workers") {
+      if (!parse_count(*given, options.server.worker_threads)) return arg + " needs a positive number";
     } else if (arg == "--tls-cert") {
       options.server.tls_cert_file = *given;
     } else {

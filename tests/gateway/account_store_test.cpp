@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "gateway_fixture.h"
+#include "store_factory.h"
+#include "test_store.h"
 
 namespace voxwell::gateway::testing {
 namespace {
@@ -23,7 +25,7 @@ class AccountStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = make_temp_folder("store");
-    store_ = open_account_store((folder_ / "gateway.db").string());
+    store_ = open_account_store(test_store_location(folder_));
     asha_ = store_->create_email_account("asha@example.com", "uid-a", {}).id;
     ravi_ = store_->create_email_account("ravi@example.com", "uid-r", {}).id;
   }

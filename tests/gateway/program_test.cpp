@@ -10,7 +10,9 @@
 #include "child_process.h"
 #include "gateway_fixture.h"
 #include "password_hash.h"
+#include "store_factory.h"
 #include "test_identity.h"
+#include "test_store.h"
 
 namespace voxwell::gateway::testing {
 namespace {
@@ -19,16 +21,20 @@ const std::string kProgram = VOXWELL_GATEWAY_PROGRAM;
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = make_temp_folder("gateway-cli"); }
+  void SetUp() override {
+    folder_ = make_temp_folder("gateway-cli");
+    db_ = test_store_location(folder_);
+  }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
   int admin(std::vector<std::string> args, const std::string& stdin_text = "", std::string* output = nullptr,
             std::string* errors = nullptr) {
-    args.insert(args.begin(), {"admin", "--db", path("gateway.db")});
+    args.insert(args.begin(), {"admin", "--db", db_});
     return run_program(kProgram, args, stdin_text, output, errors);
   }
 
   std::filesystem::path folder_;
+  std::string db_;
 };
 
 int port_of(const std::string& line) { return std::stoi(line.substr(line.rfind(':') + 1)); }
@@ -36,7 +42,7 @@ int port_of(const std::string& line) { return std::stoi(line.substr(line.rfind('
 TEST_F(ProgramTest, ServesOnAFreeLoopbackPortAndStopsOnSignal) {
   SigningKey key("k");
   CertificateServer certificates(key);
-  ChildProcess server(kProgram, {"--db", path("gateway.db"), "--listen", "127.0.0.1:0", "--firebase-project", kProject,
+  ChildProcess server(kProgram, {"--db", db_, "--listen", "127.0.0.1:0", "--firebase-project", kProject,
                                  "--firebase-certs-url", certificates.url()});
   const std::string line = server.read_line();
   ASSERT_TRUE(line.starts_with("listening on http://127.0.0.1:")) << line;
@@ -71,8 +77,8 @@ TEST_F(ProgramTest, ServesTlsOffLoopbackWhenGivenACertificate) {
   SigningKey server_key("tls");
   std::ofstream(path("cert.pem")) << server_key.certificate_pem();
   std::ofstream(path("key.pem")) << server_key.private_key_pem();
-  ChildProcess server(kProgram, {"--db", path("gateway.db"), "--listen", "127.0.0.1:0", "--firebase-project", kProject,
-                                 "--tls-cert", path("cert.pem"), "--tls-key", path("key.pem")});
+  ChildProcess server(kProgram, {"--db", db_, "--listen", "127.0.0.1:0", "--firebase-project", kProject, "--tls-cert",
+                                 path("cert.pem"), "--tls-key", path("key.pem")});
   const std::string line = server.read_line();
   ASSERT_TRUE(line.starts_with("listening on https://127.0.0.1:")) << line;
   httplib::SSLClient client("127.0.0.1", port_of(line));
@@ -115,7 +121,7 @@ TEST_F(ProgramTest, AdminCommandsManageInstitutesLoginsAndTickets) {
   EXPECT_EQ(admin({"remove-account", "NOBODY"}, "", nullptr, &errors), 2);
   EXPECT_EQ(admin({"frobnicate"}, "", nullptr, &errors), 2);
 
-  const auto opened = open_account_store(path("gateway.db"));
+  const auto opened = open_account_store(db_);
   AccountStore& store = *opened;
   const auto gita = store.find_by_login_uid("GH78");
   ASSERT_TRUE(gita);

@@ -11,7 +11,9 @@ namespace {
 using nlohmann::json;
 
 TEST(RequestBounds, MalformedOrOversizedRequestsAreRefusedClearly) {
-  RunningGateway gateway({.max_body_bytes = 64 * 1024});
+  GatewayOptions options;
+  options.server.max_body_bytes = 64 * 1024;
+  RunningGateway gateway(options);
   const struct {
     const char* name;
     std::string body;
@@ -23,6 +25,7 @@ TEST(RequestBounds, MalformedOrOversizedRequestsAreRefusedClearly) {
       {"no action", "{}", 400, "Missing action."},
       {"unknown action", R"({"action":"drop_tables"})", 400, "Unknown action."},
       {"name not text", R"({"action":"register_profile","name":7})", 400, "Field name must be text."},
+      {"name with a NUL", R"({"action":"register_profile","name":"Mi\u0000ra"})", 400, "Field name must be text."},
       {"name too long", json{{"action", "register_profile"}, {"name", std::string(121, 'a')}}.dump(), 400,
        "Field name is too long (at most 120 characters)."},
       {"phone too long", json{{"action", "register_profile"}, {"phone", std::string(41, '1')}}.dump(), 400,
@@ -79,12 +82,15 @@ TEST(RequestBounds, OnlyJsonBodiesAreAccepted) {
   auto client = gateway.client();
   const std::string body = R"({"action":"login_by_uid","uid":"AB12","password":"guess-1"})";
   // What a page elsewhere may send without asking the browser first.
-  for (const char* type : {"text/plain", "application/x-www-form-urlencoded", "application/jsonp", ""}) {
+  for (const char* type : {"text/plain", "application/x-www-form-urlencoded", "multipart/form-data; boundary=x",
+                           "application/jsonp", ""}) {
     const auto reply = client.Post("/", {{"Origin", "https://evil.example"}}, body, type);
     ASSERT_TRUE(reply) << type;
     EXPECT_EQ(reply->status, 415) << type;
     EXPECT_EQ(json::parse(reply->body).value("message", ""), "Send the request as application/json.") << type;
   }
+  EXPECT_EQ(client.Get("/")->status, 405);
+  EXPECT_EQ(client.Post("/elsewhere", body, "application/json")->status, 404);
   for (const char* type : {"application/json", "Application/JSON; charset=utf-8"}) {
     const auto reply = client.Post("/", body, type);
     ASSERT_TRUE(reply) << type;

@@ -22,7 +22,7 @@ using nlohmann::json;
 GatewayOptions behind_proxy(const ThrottlePolicy& policy) {
   GatewayOptions options;
   options.settings.throttle = policy;
-  options.trusted_proxies = {"127.0.0.1"};
+  options.server.trusted_proxies = {"127.0.0.1"};
   return options;
 }
 

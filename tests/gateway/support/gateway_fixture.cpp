@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "password_hash.h"
+#include "store_factory.h"
+#include "test_store.h"
 
 namespace voxwell::gateway::testing {
 
@@ -13,15 +15,12 @@ std::filesystem::path make_temp_folder(const std::string& tag) {
 }
 
 RunningGateway::RunningGateway(GatewayOptions options) : folder_(make_temp_folder("gateway")) {
-  store_ = open_account_store((folder_ / "gateway.db").string());
+  store_ = open_account_store(test_store_location(folder_));
   certificates_ = std::make_unique<CertificateSource>(certificate_server_.url());
   verifier_ = std::make_unique<IdentityTokenVerifier>(IdentitySettings{kProject, options.emulator, 60}, *certificates_);
   actions_ = std::make_unique<GatewayActions>(*store_, *verifier_, options.settings);
-  ServerSettings server;
-  server.max_body_bytes = options.max_body_bytes;
-  server.extra_origins = {"https://app.example.test"};
-  server.trusted_proxies = options.trusted_proxies;
-  server_ = std::make_unique<GatewayServer>(server, *actions_);
+  options.server.extra_origins.push_back("https://app.example.test");
+  server_ = std::make_unique<GatewayServer>(options.server, *actions_);
   port_ = server_->bind();
   thread_ = std::thread([this] { server_->run(); });
 }

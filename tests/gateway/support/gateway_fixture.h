@@ -30,8 +30,8 @@ struct HttpReply {
 struct GatewayOptions {
   bool emulator = false;
   GatewaySettings settings{};
-  std::size_t max_body_bytes = 2u << 20;
-  std::vector<std::string> trusted_proxies{};
+  // The fixture adds https://app.example.test to the allowed origins.
+  ServerSettings server{};
 };
 
 class RunningGateway {
@@ -42,6 +42,7 @@ class RunningGateway {
   HttpReply post(const nlohmann::json& body, const httplib::Headers& headers = {}) const;
   HttpReply post_text(const std::string& body, const httplib::Headers& headers = {}) const;
   httplib::Client client() const;
+  int port() const { return port_; }
 
   AccountStore& store() { return *store_; }
   const SigningKey& key() const { return key_; }
