@@ -110,7 +110,7 @@ std::int64_t now_seconds() { return now_millis() / 1000; }
 
 // The row of every key, created empty when missing, locked for this transaction
 // in one order, so two attempts sharing keys never wait on each other in a cycle.
-std::vector<ThrottleState> lock_throttle_rows(pqxx::work& work, std::vector<const ThrottleKey*>& keys) {
+std::vector<ThrottleState> lock_throttle_rows(pqxx::transaction_base& work, std::vector<const ThrottleKey*>& keys) {
   std::sort(keys.begin(), keys.end(), [](const ThrottleKey* a, const ThrottleKey* b) { return a->name < b->name; });
   std::vector<ThrottleState> states;
   for (const ThrottleKey* key : keys) {
@@ -126,7 +126,7 @@ std::vector<ThrottleState> lock_throttle_rows(pqxx::work& work, std::vector<cons
   return states;
 }
 
-void write_throttle(pqxx::work& work, const ThrottleKey& key, const ThrottleState& state) {
+void write_throttle(pqxx::transaction_base& work, const ThrottleKey& key, const ThrottleState& state) {
   work.exec_params(
       "UPDATE sign_in_failures SET failures = $2, window_start = $3, last_failure = $4, locked_until = $5, "
       "expires_at = $6 WHERE key = $1",
@@ -168,34 +168,44 @@ class PostgresStore::ConnectionPool {
   std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
 
-template <class Work>
-auto PostgresStore::in_transaction(Work&& work) {
-  auto connection = pool_->take();
+template <class Transaction, class Work>
+auto PostgresStore::run_in(ConnectionPool& pool, Work&& work) {
+  auto connection = pool.take();
   try {
-    pqxx::work transaction(*connection);
-    if constexpr (std::is_void_v<std::invoke_result_t<Work, pqxx::work&>>) {
+    Transaction transaction(*connection);
+    if constexpr (std::is_void_v<std::invoke_result_t<Work, pqxx::transaction_base&>>) {
       work(transaction);
       transaction.commit();
-      pool_->give_back(std::move(connection));
+      pool.give_back(std::move(connection));
     } else {
       auto result = work(transaction);
       transaction.commit();
-      pool_->give_back(std::move(connection));
+      pool.give_back(std::move(connection));
       return result;
     }
   } catch (const pqxx::broken_connection& error) {
     throw StorageError(std::string("database connection lost: ") + error.what());
   } catch (const pqxx::unique_violation&) {
-    pool_->give_back(std::move(connection));
+    pool.give_back(std::move(connection));
     throw;
   } catch (const pqxx::sql_error& error) {
-    pool_->give_back(std::move(connection));
+    pool.give_back(std::move(connection));
     throw StorageError(std::string("database: ") + error.what());
   }
 }
 
+template <class Work>
+auto PostgresStore::in_transaction(Work&& work) {
+  return run_in<pqxx::work>(*pool_, std::forward<Work>(work));
+}
+
+template <class Work>
+auto PostgresStore::in_one_statement(Work&& work) {
+  return run_in<pqxx::nontransaction>(*pool_, std::forward<Work>(work));
+}
+
 PostgresStore::PostgresStore(std::string url) : pool_(std::make_unique<ConnectionPool>(std::move(url))) {
-  in_transaction([](pqxx::work& work) {
+  in_transaction([](pqxx::transaction_base& work) {
     work.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
     work.exec(kSchema);
   });
@@ -204,37 +214,38 @@ PostgresStore::PostgresStore(std::string url) : pool_(std::make_unique<Connectio
 PostgresStore::~PostgresStore() = default;
 
 std::optional<Account> PostgresStore::find_by_email(const std::string& email) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     return first_account(work.exec_params(std::string(kAccountColumns) + "email = $1", email));
   });
 }
 
 std::optional<Account> PostgresStore::find_by_login_uid(const std::string& login_uid) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     return first_account(work.exec_params(std::string(kAccountColumns) + "login_uid = $1", login_uid));
   });
 }
 
 std::optional<Account> PostgresStore::find_by_id(std::int64_t id) {
-  return in_transaction(
-      [&](pqxx::work& work) { return first_account(work.exec_params(std::string(kAccountColumns) + "id = $1", id)); });
+  return in_one_statement([&](pqxx::transaction_base& work) {
+    return first_account(work.exec_params(std::string(kAccountColumns) + "id = $1", id));
+  });
 }
 
 std::optional<Institute> PostgresStore::find_institute(std::int64_t id) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     return first_institute(work.exec_params("SELECT id, name, emails, phones FROM institutes WHERE id = $1", id));
   });
 }
 
 std::optional<Institute> PostgresStore::find_institute(const std::string& name) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     return first_institute(work.exec_params("SELECT id, name, emails, phones FROM institutes WHERE name = $1", name));
   });
 }
 
 Account PostgresStore::create_email_account(const std::string& email, const std::string& firebase_uid,
                                             const ProfileFields& profile) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_transaction([&](pqxx::transaction_base& work) {
     // Two sign-ups of one address at once: the second finds the first's account.
     work.exec_params(
         "INSERT INTO accounts(email, firebase_uid, name, phone, city, state, created_at, updated_at) "
@@ -245,7 +256,7 @@ Account PostgresStore::create_email_account(const std::string& email, const std:
 }
 
 void PostgresStore::update_profile(std::int64_t id, const ProfileFields& profile) {
-  in_transaction([&](pqxx::work& work) {
+  in_one_statement([&](pqxx::transaction_base& work) {
     work.exec_params(
         "UPDATE accounts SET name = COALESCE(NULLIF($2, ''), name), phone = COALESCE(NULLIF($3, ''), phone), "
         "city = COALESCE(NULLIF($4, ''), city), state = COALESCE(NULLIF($5, ''), state), updated_at = $6 "
@@ -255,14 +266,14 @@ void PostgresStore::update_profile(std::int64_t id, const ProfileFields& profile
 }
 
 void PostgresStore::set_firebase_uid(std::int64_t id, const std::string& firebase_uid) {
-  in_transaction([&](pqxx::work& work) {
+  in_one_statement([&](pqxx::transaction_base& work) {
     work.exec_params("UPDATE accounts SET firebase_uid = $2 WHERE id = $1", id, firebase_uid);
   });
 }
 
 std::optional<std::string> PostgresStore::merge_progress(std::int64_t id, const ProgressMerge& merge) {
   for (int attempt = 0; attempt < kMaxMergeAttempts; ++attempt) {
-    const auto read = in_transaction([&](pqxx::work& work) {
+    const auto read = in_one_statement([&](pqxx::transaction_base& work) {
       const auto rows = work.exec_params("SELECT progress, progress_version FROM accounts WHERE id = $1", id);
       if (rows.empty()) throw StorageError("no account " + std::to_string(id));
       return std::pair(rows[0][0].as<std::string>(), rows[0][1].as<std::int64_t>());
@@ -270,7 +281,7 @@ std::optional<std::string> PostgresStore::merge_progress(std::int64_t id, const 
     const std::int64_t version = read.second;
     auto merged = merge(read.first);
     if (!merged) return std::nullopt;
-    const bool written = in_transaction([&](pqxx::work& work) {
+    const bool written = in_one_statement([&](pqxx::transaction_base& work) {
       const auto changed = work.exec_params(
           "UPDATE accounts SET progress = $2, progress_version = progress_version + 1, updated_at = $3 "
           "WHERE id = $1 AND progress_version = $4",
@@ -283,14 +294,14 @@ std::optional<std::string> PostgresStore::merge_progress(std::int64_t id, const 
 }
 
 void PostgresStore::set_password_hash(std::int64_t id, const std::string& hash) {
-  in_transaction([&](pqxx::work& work) {
+  in_one_statement([&](pqxx::transaction_base& work) {
     work.exec_params("UPDATE accounts SET password_hash = $2, updated_at = $3 WHERE id = $1", id, hash, now_seconds());
   });
 }
 
 bool PostgresStore::link_email(std::int64_t id, const std::string& email) {
   try {
-    return in_transaction([&](pqxx::work& work) {
+    return in_one_statement([&](pqxx::transaction_base& work) {
       const auto changed = work.exec_params(
           "UPDATE accounts SET email = $2, updated_at = $3 WHERE id = $1 "
           "AND NOT EXISTS (SELECT 1 FROM accounts WHERE email = $2 AND id <> $1)",
@@ -305,7 +316,7 @@ bool PostgresStore::link_email(std::int64_t id, const std::string& email) {
 
 void PostgresStore::add_session(const std::string& token_digest, std::int64_t account_id, std::int64_t expires_at,
                                 std::int64_t now) {
-  in_transaction([&](pqxx::work& work) {
+  in_transaction([&](pqxx::transaction_base& work) {
     work.exec_params("DELETE FROM sessions WHERE expires_at <= $1", now);
     work.exec_params("INSERT INTO sessions(token_digest, account_id, expires_at) VALUES($1, $2, $3)", token_digest,
                      account_id, expires_at);
@@ -313,7 +324,7 @@ void PostgresStore::add_session(const std::string& token_digest, std::int64_t ac
 }
 
 std::optional<std::int64_t> PostgresStore::session_account(const std::string& token_digest, std::int64_t now) {
-  return in_transaction([&](pqxx::work& work) -> std::optional<std::int64_t> {
+  return in_one_statement([&](pqxx::transaction_base& work) -> std::optional<std::int64_t> {
     const auto rows = work.exec_params("SELECT account_id FROM sessions WHERE token_digest = $1 AND expires_at > $2",
                                        token_digest, now);
     if (rows.empty()) return std::nullopt;
@@ -322,13 +333,13 @@ std::optional<std::int64_t> PostgresStore::session_account(const std::string& to
 }
 
 void PostgresStore::end_sessions_except(std::int64_t account_id, const std::string& keep_digest) {
-  in_transaction([&](pqxx::work& work) {
+  in_one_statement([&](pqxx::transaction_base& work) {
     work.exec_params("DELETE FROM sessions WHERE account_id = $1 AND token_digest <> $2", account_id, keep_digest);
   });
 }
 
 std::int64_t PostgresStore::begin_sign_in_attempt(const std::vector<ThrottleKey>& keys, std::int64_t now) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_transaction([&](pqxx::transaction_base& work) {
     work.exec_params("DELETE FROM sign_in_failures WHERE expires_at <= $1", now);
     std::vector<const ThrottleKey*> ordered;
     for (const ThrottleKey& key : keys) ordered.push_back(&key);
@@ -346,7 +357,7 @@ std::int64_t PostgresStore::begin_sign_in_attempt(const std::vector<ThrottleKey>
 }
 
 void PostgresStore::sign_in_succeeded(const std::vector<ThrottleKey>& keys) {
-  in_transaction([&](pqxx::work& work) {
+  in_transaction([&](pqxx::transaction_base& work) {
     std::vector<const ThrottleKey*> ordered;
     for (const ThrottleKey& key : keys) ordered.push_back(&key);
     const std::vector<ThrottleState> states = lock_throttle_rows(work, ordered);
@@ -357,7 +368,7 @@ void PostgresStore::sign_in_succeeded(const std::vector<ThrottleKey>& keys) {
 }
 
 void PostgresStore::add_ticket(const NewTicket& ticket) {
-  in_transaction([&](pqxx::work& work) {
+  in_one_statement([&](pqxx::transaction_base& work) {
     work.exec_params(
         "INSERT INTO tickets(account_id, login_key, contact_email, type, message, app_edition, software_version, "
         "created_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
@@ -367,7 +378,7 @@ void PostgresStore::add_ticket(const NewTicket& ticket) {
 }
 
 std::vector<Ticket> PostgresStore::tickets() {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     std::vector<Ticket> tickets;
     for (const auto& row :
          work.exec("SELECT id, login_key, contact_email, type, message, created_at FROM tickets ORDER BY id")) {
@@ -379,7 +390,7 @@ std::vector<Ticket> PostgresStore::tickets() {
 }
 
 bool PostgresStore::create_institute(const Institute& institute) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     const auto inserted =
         work.exec_params("INSERT INTO institutes(name, emails, phones) VALUES($1, $2, $3) ON CONFLICT(name) DO NOTHING",
                          institute.name, institute.emails.dump(), institute.phones.dump());
@@ -389,7 +400,7 @@ bool PostgresStore::create_institute(const Institute& institute) {
 
 bool PostgresStore::add_login(std::int64_t institute_id, const std::string& login_uid, const std::string& password_hash,
                               const std::string& name, const std::optional<std::string>& email) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_one_statement([&](pqxx::transaction_base& work) {
     const auto inserted = work.exec_params(
         "INSERT INTO accounts(login_uid, email, name, password_hash, institute_id, created_at, updated_at) "
         "SELECT $1, NULLIF($2, ''), $3, $4, $5, $6, $6 "
@@ -401,7 +412,7 @@ bool PostgresStore::add_login(std::int64_t institute_id, const std::string& logi
 }
 
 bool PostgresStore::remove_account(const std::string& login_uid_or_email) {
-  return in_transaction([&](pqxx::work& work) {
+  return in_transaction([&](pqxx::transaction_base& work) {
     const auto removed = work.exec_params(
         "UPDATE accounts SET removed = TRUE, updated_at = $2 WHERE login_uid = $1 OR email = $1 RETURNING id",
         login_uid_or_email, now_seconds());

@@ -1,7 +1,8 @@
 // The account store in PostgreSQL, for several gateway instances sharing one
-// database. Each call takes a connection from a small pool and runs in one
-// transaction; the database's own group commit makes concurrent saves
-// durable together.
+// database. Each call takes a connection from a pool (at most one per thread
+// that calls at once); a single statement commits on its own, several that
+// must hold together share a transaction. PostgreSQL's own group commit makes
+// concurrent saves durable together.
 #pragma once
 
 #include <memory>
@@ -44,12 +45,19 @@ class PostgresStore final : public AccountStore {
   bool remove_account(const std::string& login_uid_or_email) override;
 
  private:
-  // Runs `work` in a transaction on a pooled connection and commits; a
-  // connection that broke is dropped rather than returned to the pool.
+  class ConnectionPool;
+
+  // Runs `work` on a pooled connection, in a transaction of the given kind,
+  // and commits; a connection that broke is dropped rather than returned.
+  template <class Transaction, class Work>
+  static auto run_in(ConnectionPool& pool, Work&& work);
+  // Several statements that must hold together.
   template <class Work>
   auto in_transaction(Work&& work);
+  // One statement, committed on its own: a single round trip to the server.
+  template <class Work>
+  auto in_one_statement(Work&& work);
 
-  class ConnectionPool;
   std::unique_ptr<ConnectionPool> pool_;
 };
 
