@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 const PROGRAM = '/usr/bin/voxwell';
 const SCREENSHOT = process.env.VOXWELL_PACKAGE_SCREENSHOT || '/tmp/voxwell-package-window.png';
@@ -101,13 +102,21 @@ test('the window opens under the virtual display on the start page', async () =>
   const { launchApp } = await import('../desktop/app.mjs');
   const app = await launchApp({}, { model: '' });
   try {
-    const shown = await app.session.run(`return {
-      href: location.href,
-      signIn: document.body.classList.contains('auth-view-active'),
-      text: document.body.innerText,
-    };`);
+    // The sign-in card appears once the page has read its configuration.
+    const deadline = Date.now() + 30_000;
+    let shown;
+    do {
+      shown = await app.session.run(`const card = document.querySelector('#auth-view .auth-card');
+        const tab = document.querySelector('#auth-tabs .auth-tab.active');
+        return {
+          href: location.href,
+          cardHeight: card ? card.getBoundingClientRect().height : 0,
+          tab: tab ? tab.textContent.trim() : '',
+        };`);
+    } while (shown.cardHeight === 0 && Date.now() < deadline && (await sleep(100), true));
     assert.match(shown.href, /^voxwell:\/\/app\/index\.html\?edition=(college|school)&/);
-    assert.equal(shown.signIn, true, 'a first start shows sign-in');
+    assert.ok(shown.cardHeight > 0, 'a first start shows the sign-in card');
+    console.log(`sign-in opens on the tab: ${shown.tab}`);
     writeFileSync(SCREENSHOT, await app.session.screenshot());
     console.log(`screenshot: ${SCREENSHOT}`);
   } finally {
