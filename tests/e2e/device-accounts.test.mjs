@@ -1,25 +1,40 @@
 // Profiles on this computer end to end: the real program as `voxwell serve`
 // with no runtime configuration and a fresh data folder, in headless
-// Chromium. A learner makes a profile, plays a word-game round, sees it on
-// the dashboard; after a restart of the program, in a browser that kept
+// Chromium. A learner makes a profile, plays a word-game round and answers
+// one interview question on camera (fixed-text model), sees both on the
+// dashboard; after a restart of the program, in a browser that kept
 // nothing, the profile and its progress come back from the program's own
 // account records.
 
 import assert from 'node:assert/strict';
-import { mkdtemp, readdir, rm, stat } from 'node:fs/promises';
+import { mkdtemp, readdir, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchChromium } from './support/chromium.mjs';
-import { startHost } from './support/voxwell_host.mjs';
+import { drawnFaceY4m } from './support/face_y4m.mjs';
+import { writeSpeechWav } from './support/speech_wav.mjs';
+import { fixedTextModel, startHost } from './support/voxwell_host.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
 
+// A camera showing a drawn face and a microphone speaking an answer.
+async function writeDevices(home) {
+  const y4m = path.join(home, 'face.y4m');
+  const wav = path.join(home, 'answer.wav');
+  await writeFile(y4m, drawnFaceY4m({ width: 640, height: 360, fps: 15, frames: 30 }));
+  await writeSpeechWav(wav, 'I enjoy working with people and I want to learn something new every day.');
+  return ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream',
+    `--use-file-for-fake-video-capture=${y4m}`, `--use-file-for-fake-audio-capture=${wav}`];
+}
+
 async function openPage(home) {
   // No configuration anywhere: none named, none in the learner's folders.
-  const host = await startHost({ HOME: home, XDG_DATA_HOME: path.join(home, 'data'), VOXWELL_RUNTIME_CONFIG: '' });
-  const browser = await launchChromium();
+  const host = await startHost({
+    HOME: home, XDG_DATA_HOME: path.join(home, 'data'), VOXWELL_RUNTIME_CONFIG: '', VOXWELL_WHISPER_MODEL: fixedTextModel,
+  });
+  const browser = await launchChromium(await writeDevices(home));
   const page = browser.context.pages()[0] ?? (await browser.context.newPage());
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error.message));
@@ -53,6 +68,17 @@ async function playSpellingRound(page) {
   await page.click('#spelling-back');
 }
 
+async function answerInterview(page) {
+  await page.click('#goto-mock');
+  await page.waitForFunction(() => state.currentView === 'setup' && document.getElementById('camera-overlay').hidden
+    && document.getElementById('camera-preview').readyState >= 2);
+  await page.click('[data-duration="30"]');
+  await page.click('#start-btn');
+  await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 45_000 });
+  await page.waitForFunction(() => state.currentView === 'results', null, { timeout: 120_000 });
+  await page.click('#mode-nav-home-btn');
+}
+
 async function openDashboard(page) {
   await page.click('#header-avatar');
   await page.waitForFunction(() => document.getElementById('sync-status').textContent.trim() !== '');
@@ -60,6 +86,7 @@ async function openDashboard(page) {
     sync: await page.textContent('#sync-status'),
     table: await page.textContent('#db-skill-table'),
     spelling: await page.evaluate(() => JSON.parse(localStorage.getItem(progressStorageKey()) || '{}').features?.spelling_swamp),
+    interview: await page.evaluate(() => JSON.parse(localStorage.getItem(progressStorageKey()) || '{}').features?.mock_interview),
   };
 }
 
@@ -88,10 +115,13 @@ describe('profiles on this computer through voxwell serve', () => {
       assert.equal(await page.evaluate(() => state.user.login_uid), 'ASHARAO');
 
       await playSpellingRound(page);
+      await answerInterview(page);
       const seen = await openDashboard(page);
       assert.equal(seen.sync, 'Synced just now.');
       assert.match(seen.table, /Spelling Swamp/);
+      assert.match(seen.table, /Mock Interview/);
       assert.equal(seen.spelling.last_score, 100);
+      assert.equal(seen.interview.attempts, 1);
 
       // Signing out returns to the list of profiles.
       await page.click('#dash-logout-btn');
@@ -117,6 +147,7 @@ describe('profiles on this computer through voxwell serve', () => {
       await page.waitForFunction(() => state.authReady && state.currentView === 'home');
       const seen = await openDashboard(page);
       assert.equal(seen.spelling.last_score, 100, 'the progress came back from the program');
+      assert.equal(seen.interview.attempts, 1, 'the interview answer came back too');
       assert.match(seen.table, /Spelling Swamp/);
       assert.deepEqual(second.pageErrors, []);
     } finally {
