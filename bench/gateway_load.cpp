@@ -135,7 +135,10 @@ void run_device(Device& device, const std::string& url, Clock::time_point start,
   for (std::size_t n = 0;; ++n) {
     auto due = Clock::now();
     if (interval_seconds > 0) {
-      due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval_seconds * n));
+      // Devices are spread over the interval, so the saves arrive evenly rather than all at once.
+      const double offset =
+          interval_seconds * (static_cast<double>(n) + static_cast<double>(device.index) / device_count);
+      due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(offset));
       std::this_thread::sleep_until(due);
     }
     if (due >= until) break;

@@ -1,5 +1,6 @@
 #include "sqlite_writer.h"
 
+#include <chrono>
 #include <vector>
 
 namespace voxwell::gateway {
@@ -8,10 +9,15 @@ namespace {
 // Bounds one transaction, so the first change of a long queue is not kept
 // waiting for the last.
 constexpr std::size_t kMaxBatch = 256;
+constexpr std::chrono::seconds kCheckpointInterval{1};
 
 }  // namespace
 
-SqliteWriter::SqliteWriter(const std::string& path) : db_(path), thread_([this] { loop(); }) {}
+SqliteWriter::SqliteWriter(const std::string& path) : db_(path), checkpoints_(path) {
+  db_.exec("PRAGMA wal_autocheckpoint=0");
+  thread_ = std::thread([this] { loop(); });
+  checkpoint_thread_ = std::thread([this] { checkpoint_loop(); });
+}
 
 SqliteWriter::~SqliteWriter() {
   {
@@ -19,7 +25,23 @@ SqliteWriter::~SqliteWriter() {
     stopping_ = true;
   }
   wake_.notify_one();
+  checkpoint_wake_.notify_one();
   thread_.join();
+  checkpoint_thread_.join();
+}
+
+void SqliteWriter::checkpoint_loop() {
+  std::unique_lock lock(mutex_);
+  while (!checkpoint_wake_.wait_for(lock, kCheckpointInterval, [this] { return stopping_; })) {
+    lock.unlock();
+    try {
+      // Passive: copies what it can without waiting for, or holding up, any reader or writer.
+      checkpoints_.exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const StorageError&) {
+      // Busy with another process's checkpoint: the next round catches up.
+    }
+    lock.lock();
+  }
 }
 
 void SqliteWriter::submit(std::function<void(Database&)> change) {

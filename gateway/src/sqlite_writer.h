@@ -3,7 +3,9 @@
 // of its own, so one failing change does not undo the others) and reports
 // them done only once that transaction is on disk. A commit costs a disk sync
 // of several milliseconds; sharing it is what lets many learners save at once
-// with full durability.
+// with full durability. Copying the write-ahead log back into the database
+// (a checkpoint, with syncs of its own) happens on another thread once a
+// second, so no commit ever waits for one.
 #pragma once
 
 #include <condition_variable>
@@ -54,13 +56,17 @@ class SqliteWriter {
   void submit(std::function<void(Database&)> change);
   void loop();
   void commit_batch(std::deque<Job*>& batch);
+  void checkpoint_loop();
 
   Database db_;
+  Database checkpoints_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable checkpoint_wake_;  // only ever woken to stop
   std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread thread_;
+  std::thread checkpoint_thread_;
 };
 
 }  // namespace voxwell::gateway
