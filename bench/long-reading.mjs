@@ -8,11 +8,13 @@
 // while it worked, and the peak memory of the page and of the native side.
 //
 // Run by bench/long-reading.sh; LONG_READING_SECONDS shortens the reading.
+// LONG_READING_MODEL names another model to recognise with (one of the English
+// base model's shape, for what a learner waits with the real model's cost).
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { copyFile, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -23,6 +25,7 @@ import { openDrillPage } from '../tests/e2e/support/drill_page.mjs';
 const run = promisify(execFile);
 const SECONDS = Number(process.env.LONG_READING_SECONDS || 600);
 const STORY = readingPassage('hard', 0);
+const MODEL = process.env.LONG_READING_MODEL;
 
 // The story spoken over and over until the recording is long enough.
 async function writeLongSpeech(wavPath, seconds) {
@@ -71,6 +74,9 @@ const drill = await openDrillPage({
 });
 try {
   const { page, host, pageErrors } = drill;
+  // The program loads its model afresh for every analysis, so the file can be
+  // replaced under the running host.
+  if (MODEL) await copyFile(MODEL, path.join(scratch, 'story.bin'));
   await page.evaluate(() => repaintDrillLevelTabs('reading', 'readingDiff'));
   await page.click('#goto-reading');
   await page.click('[data-reading-diff="hard"]');
@@ -106,7 +112,7 @@ try {
   assert.deepEqual(pageErrors, []);
   assert.equal(shown.cells, STORY.trim().split(/\s+/).length);
 
-  console.log('\nTen-minute reading (browser host, generated model):');
+  console.log(`\nTen-minute reading (browser host, ${MODEL ? path.basename(MODEL) : 'the story\'s own tiny model'}):`);
   console.log(`  recorded                      ${shown.seconds} s`);
   console.log(`  stop to results               ${stopToResults.toFixed(1)} s`);
   console.log(`  longest page stall            ${shown.stall} ms`);

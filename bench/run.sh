@@ -11,8 +11,9 @@
 #
 # Whole-process figures are medians of several runs on a machine that may be
 # busy with other work: programs compared with each other are timed in turns,
-# and the load is printed before and after. Takes about a quarter of an hour;
-# BENCH_QUICK=1 runs fewer repetitions. BUILD_DIR chooses the build.
+# and the load is printed before and after. Takes about twenty minutes on two
+# idle cores; BENCH_QUICK=1 runs fewer repetitions (about twelve). BUILD_DIR
+# chooses the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
