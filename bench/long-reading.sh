@@ -3,7 +3,8 @@
 # browser host in headless Chromium and the desktop window under a virtual
 # display. Prints the time from stop to results and the peak memory of the
 # page and of the native side. Too long for the test command, so it lives here.
-# LONG_READING_SECONDS shortens the reading; BUILD_DIR chooses the build.
+# LONG_READING_SECONDS shortens the reading; LONG_READING_MODEL recognises with
+# another model (the browser host only); BUILD_DIR chooses the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" chromium espeak-ng sox
