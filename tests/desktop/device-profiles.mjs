@@ -4,12 +4,11 @@
 // program (the window's own bridge, no port), and is there again after the
 // program restarts with the same data folder.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchApp } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 
 const SCREENSHOTS = process.env.VOXWELL_DEVICE_SIGN_IN_SCREENSHOTS || '/tmp/voxwell-desktop-device-sign-in';
 const WAIT_MS = 30_000;
@@ -34,11 +33,8 @@ async function waitFor(condition, what) {
 
 // After the page has drawn what it changed last.
 async function screenshot(name) {
-  await app.session.settle('new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)))');
-  const png = await app.session.screenshot();
   const file = `${SCREENSHOTS}-${name}.png`;
-  writeFileSync(file, png);
-  assert.ok(luminanceSpread(decodePng(png)) > 1, `screenshot ${file} looks blank`);
+  assert.ok(await drawnScreenshot(app.session, file) > 1, `screenshot ${file} looks blank`);
 }
 
 const visibleTabs = () => app.session.run(

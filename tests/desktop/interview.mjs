@@ -4,12 +4,11 @@
 // recordings, so this is also the path where the answer is analysed from the
 // microphone's side capture alone.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchApp } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 
 const SCREENSHOT = process.env.VOXWELL_INTERVIEW_SCREENSHOT || '/tmp/voxwell-desktop-interview.png';
 const FIXED_TRANSCRIPT = 'The quick brown fox jumps over the lazy dog.';
@@ -75,7 +74,5 @@ test('a 30 s mock interview answer reaches its report in the window', async () =
   }
   console.log(`desktop interview: recorder ${outcome.recorder}, presence ${measured ? 'measured' : 'not measured'}`);
 
-  const png = await session.screenshot();
-  writeFileSync(SCREENSHOT, png);
-  assert.ok(luminanceSpread(decodePng(png)) > 1, `screenshot ${SCREENSHOT} looks blank`);
+  assert.ok(await drawnScreenshot(session, SCREENSHOT) > 1, `screenshot ${SCREENSHOT} looks blank`);
 });

@@ -3,7 +3,7 @@
 // hears the second Easy reading passage: the answer runs its 30-s countdown,
 // is analysed natively and scored, and lands in progress.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -11,7 +11,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import { readingPassage, writeFixedTextModel } from '../e2e/support/drill_content.mjs';
 import { launchApp } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 
 const SCREENSHOT = process.env.VOXWELL_JAM_SCREENSHOT || '/tmp/voxwell-desktop-jam.png';
 const RESULT_WAIT_MS = 240_000;
@@ -81,7 +81,5 @@ test('a 30-s JAM answer reaches its scored result in the School window', async (
   assert.equal(outcome.recorded.features.jam.last_score, Number(outcome.score));
   console.log(`desktop JAM: score ${outcome.score}, ${outcome.words}`);
 
-  const png = await session.screenshot();
-  writeFileSync(SCREENSHOT, png);
-  assert.ok(luminanceSpread(decodePng(png)) > 1, `screenshot ${SCREENSHOT} looks blank`);
+  assert.ok(await drawnScreenshot(session, SCREENSHOT) > 1, `screenshot ${SCREENSHOT} looks blank`);
 });

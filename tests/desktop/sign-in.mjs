@@ -3,12 +3,11 @@
 // on loopback HTTP. Runs under scripts/desktop-sign-in.sh, which starts the
 // emulator; skipped with the reason when either service is absent.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { launchApp } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 import {
   clearEmulatorAccounts, emulatorFirebaseSettings, emulatorJson, emulatorOrigin, followVerificationLink,
   missingSignInServices, startGateway, verificationLinkFor,
@@ -119,11 +118,7 @@ describe('signing in inside the desktop window', { skip: missing || false }, () 
     console.log(`desktop sign-in: institute learner signed in ${signedIn.at - app.launchedAt} ms after launch ` +
       `(${signedIn.at - submittedAt} ms after pressing the button)`);
 
-    // The window's picture can trail the page by a frame or two.
-    await session.settle('new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
-    const png = await session.screenshot();
-    writeFileSync(SCREENSHOT, png);
-    assert.ok(luminanceSpread(decodePng(png)) > 1, `screenshot ${SCREENSHOT} looks blank`);
+    assert.ok(await drawnScreenshot(session, SCREENSHOT) > 1, `screenshot ${SCREENSHOT} looks blank`);
 
     await session.settle('signOutCurrentUser()');
     assert.equal(await session.run('return state.currentView;'), 'auth');

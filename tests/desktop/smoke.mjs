@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { binary, FAILED_TO_START, launchApp, repoRoot, speechModel } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 import { mainWindow } from './x11.mjs';
 
 const SCREENSHOT = process.env.VOXWELL_SCREENSHOT || '/tmp/voxwell-desktop-smoke.png';
@@ -158,11 +158,7 @@ test("a web link the learner clicks opens in the system's browser; a page script
 });
 
 test('the window is drawn: its screenshot is not one flat colour', async () => {
-  const png = await session.screenshot();
-  writeFileSync(SCREENSHOT, png);
-  const image = decodePng(png);
-  assert.ok(image.width > 0 && image.height > 0);
-  assert.ok(luminanceSpread(image) > 1, `screenshot ${SCREENSHOT} looks blank`);
+  assert.ok(await drawnScreenshot(session, SCREENSHOT) > 1, `screenshot ${SCREENSHOT} looks blank`);
 });
 
 test("local storage survives a restart: the learner's progress lives there", async () => {

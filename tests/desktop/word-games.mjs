@@ -3,13 +3,12 @@
 // synthesiser (WebKitGTK's built-in voices speak English only), producing
 // audible sound.
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { measureHostSpeech } from '../e2e/support/host_speech.mjs';
 import { launchApp } from './app.mjs';
-import { decodePng, luminanceSpread } from './png.mjs';
+import { drawnScreenshot } from './screenshot.mjs';
 
 const SCREENSHOT = process.env.VOXWELL_GAMES_SCREENSHOT || '/tmp/voxwell-desktop-tense.png';
 
@@ -66,8 +65,6 @@ test('the Hindi sentence renders in the shipped face and the speaker plays the h
   assert.match(played.value[0], /^data:audio\/wav;base64,UklGR/, 'a RIFF file');
 
   assert.equal(await session.run('return state.currentView;'), 'tenseTemple');
-  const png = await session.screenshot();
-  writeFileSync(SCREENSHOT, png);
-  assert.ok(luminanceSpread(decodePng(png)) > 40, 'the window shows the game');
+  assert.ok(await drawnScreenshot(session, SCREENSHOT, 40) > 40, 'the window shows the game');
   console.log(`desktop Hindi speech: ${sound.value.seconds.toFixed(2)} s, rms ${sound.value.rms.toFixed(3)}`);
 });
