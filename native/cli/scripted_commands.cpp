@@ -1,5 +1,6 @@
 #include "scripted_commands.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -138,6 +139,23 @@ Outcome<std::string> wire_text(const Invocation& invocation) {
   return Outcome<std::string>::success(core::encode_pcm_base64(samples.value()));
 }
 
+// The recording as the analyses take it: exactly what its wire text decodes
+// to, without writing that text when a file is given.
+Outcome<std::vector<float>> wire_samples(const Invocation& invocation) {
+  using Result = Outcome<std::vector<float>>;
+  if (option(invocation, "--pcm-base64") || !invocation.positional) {
+    auto wire = wire_text(invocation);
+    if (!wire.ok()) return Result::failure(wire.failure_text());
+    return core::decode_pcm_base64(wire.value());
+  }
+  auto samples = read_audio_as_wire_samples(*invocation.positional);
+  if (!samples.ok()) return Result::failure(samples.failure_text());
+  if (samples.value().empty()) return Result::failure("empty audio");
+  std::vector<float> values(samples.value().size());
+  std::transform(samples.value().begin(), samples.value().end(), values.begin(), core::wire_sample_value);
+  return Result::success(std::move(values));
+}
+
 Outcome<nlohmann::json> visual_argument(const std::string& text) {
   nlohmann::json values = nlohmann::json::array();
   std::istringstream parts(text);
@@ -173,11 +191,8 @@ Outcome<std::string> run(std::string_view name, const Invocation& invocation,
     return table.invoke_and_wait("analyze_text", nlohmann::json{{"transcript", *invocation.positional}}.dump());
   }
 
-  auto wire = wire_text(invocation);
-  if (!wire.ok()) return wire;
-
   if (name == "signal") {
-    auto samples = core::decode_pcm_base64(wire.value());
+    const auto samples = wire_samples(invocation);
     if (!samples.ok()) return Outcome<std::string>::failure(samples.failure_text());
     const pipeline::SignalMetrics m = pipeline::measure_signal(samples.value(), core::kWireSampleRate);
     return core::serialize({{"pitch_variance", m.pitch_variance},
@@ -190,6 +205,8 @@ Outcome<std::string> run(std::string_view name, const Invocation& invocation,
                             {"shimmer", m.shimmer}});
   }
 
+  auto wire = wire_text(invocation);
+  if (!wire.ok()) return wire;
   nlohmann::json arguments{{"pcmBase64", std::move(wire).value()},
                            {"prompt", option(invocation, "--prompt").value_or("")}};
   core::CommandHooks hooks;

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 
+#include "parallel_parts.h"
 #include "voxwell/pipeline/pitch.h"
 
 namespace voxwell::pipeline {
@@ -61,21 +62,34 @@ void add_pitch_statistics(const std::vector<double>& p, SignalMetrics& out) {
   out.jitter = std::min(mean_change / mean_period, 1.0);
 }
 
-// Sum of squares of consecutive `block`-sized pieces of x (a trailing partial
-// piece is left out). Frames that overlap are then added up from whole pieces
-// instead of re-squaring every sample once per frame that holds it.
-std::vector<double> block_energies(std::span<const float> x, std::size_t block) {
-  std::vector<double> energies(x.size() / block);
+double piece_energy(const float* p, std::size_t block) {
+  // Four running sums keep the additions from waiting on each other.
+  double partial[4] = {0.0, 0.0, 0.0, 0.0};
+  const std::size_t whole = block / 4 * 4;
+  for (std::size_t i = 0; i < whole; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) partial[k] += static_cast<double>(p[i + k]) * static_cast<double>(p[i + k]);
+  }
+  for (std::size_t i = whole; i < block; ++i) partial[0] += static_cast<double>(p[i]) * static_cast<double>(p[i]);
+  return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+}
+
+// Sum of squares of consecutive `block`-sized pieces of the samples padded by
+// reflection (a trailing partial piece is left out), read in place: only the
+// pieces that reach into the mirrored ends are copied. Frames that overlap are
+// then added up from whole pieces instead of re-squaring every sample once per
+// frame that holds it.
+std::vector<double> padded_block_energies(std::span<const float> samples, std::size_t pad, std::size_t block) {
+  const std::size_t size = samples.size();
+  std::vector<double> energies((size + 2 * pad) / block);
+  std::vector<float> edge(block);
   for (std::size_t b = 0; b < energies.size(); ++b) {
-    const float* p = x.data() + b * block;
-    // Four running sums keep the additions from waiting on each other.
-    double partial[4] = {0.0, 0.0, 0.0, 0.0};
-    const std::size_t whole = block / 4 * 4;
-    for (std::size_t i = 0; i < whole; i += 4) {
-      for (std::size_t k = 0; k < 4; ++k) partial[k] += static_cast<double>(p[i + k]) * static_cast<double>(p[i + k]);
+    const std::size_t start = b * block;
+    if (start >= pad && start + block <= pad + size) {
+      energies[b] = piece_energy(samples.data() + (start - pad), block);
+      continue;
     }
-    for (std::size_t i = whole; i < block; ++i) partial[0] += static_cast<double>(p[i]) * static_cast<double>(p[i]);
-    energies[b] = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    for (std::size_t i = 0; i < block; ++i) edge[i] = reflected_sample(samples, pad, start + i);
+    energies[b] = piece_energy(edge.data(), block);
   }
   return energies;
 }
@@ -113,11 +127,12 @@ std::optional<FrameGrid> short_frames(std::uint32_t sample_rate) {
 void add_pauses(std::span<const float> samples, std::uint32_t sample_rate, SignalMetrics& out) {
   const auto grid = short_frames(sample_rate);
   if (!grid) return;
-  const std::vector<float> padded = reflect_pad(samples, grid->frame / 2);
-  if (padded.size() < grid->frame) return;
-  const std::size_t count = (padded.size() - grid->frame) / grid->hop + 1;
+  const std::size_t pad = grid->frame / 2;
+  const std::size_t padded_size = samples.size() + 2 * pad;
+  if (padded_size < grid->frame) return;
+  const std::size_t count = (padded_size - grid->frame) / grid->hop + 1;
   const std::vector<double> rms =
-      frame_rms(block_energies(padded, grid->block), count, grid->frame, grid->hop, grid->block);
+      frame_rms(padded_block_energies(samples, pad, grid->block), count, grid->frame, grid->hop, grid->block);
 
   const double loudest = *std::max_element(rms.begin(), rms.end());
   if (!(loudest > 0.0)) return;
@@ -160,9 +175,8 @@ void add_pauses(std::span<const float> samples, std::uint32_t sample_rate, Signa
 double projection_level(std::span<const float> samples) {
   constexpr std::size_t kFrame = 2048;
   constexpr std::size_t kHop = 512;
-  const std::vector<float> padded = reflect_pad(samples, kFrame / 2);
   const std::size_t count = samples.size() / kHop + 1;
-  const std::vector<double> rms = frame_rms(block_energies(padded, kHop), count, kFrame, kHop, kHop);
+  const std::vector<double> rms = frame_rms(padded_block_energies(samples, kFrame / 2, kHop), count, kFrame, kHop, kHop);
   double total = 0.0;
   for (const double r : rms) total += r;
   return total / static_cast<double>(count);
@@ -207,34 +221,46 @@ double shimmer(std::span<const float> samples, std::uint32_t sample_rate) {
   return std::min(mean_change / (mean_peak + kSilenceGuard), 1.0);
 }
 
+void add_loudness_measures(std::span<const float> samples, std::uint32_t sample_rate, SignalMetrics& out) {
+  add_pauses(samples, sample_rate, out);
+  out.mean_rms = projection_level(samples);
+  out.shimmer = shimmer(samples, sample_rate);
+}
+
 }  // namespace
 
-std::vector<float> reflect_pad(std::span<const float> samples, std::size_t n) {
+float reflected_sample(std::span<const float> samples, std::size_t n, std::size_t index) {
   const std::size_t size = samples.size();
-  std::vector<float> padded(size + 2 * n, 0.0f);
-  if (size == 0) return padded;
+  if (size == 0) return 0.0f;
   const std::size_t last = size - 1;
-  for (std::size_t i = 0; i < n; ++i) padded[i] = samples[std::min(n - i, last)];
-  std::copy(samples.begin(), samples.end(), padded.begin() + static_cast<std::ptrdiff_t>(n));
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t from = last >= i + 1 ? last - 1 - i : 0;
-    padded[n + size + i] = samples[from];
-  }
-  return padded;
+  if (index < n) return samples[std::min(n - index, last)];
+  if (index < n + size) return samples[index - n];
+  const std::size_t i = index - n - size;
+  return samples[last >= i + 1 ? last - 1 - i : 0];
 }
 
 SignalMetrics signal_metrics_from_pitch_track(const std::vector<double>& raw_track, std::span<const float> samples,
                                               std::uint32_t sample_rate) {
   SignalMetrics metrics;
   add_pitch_statistics(median_smoothed(raw_track), metrics);
-  add_pauses(samples, sample_rate, metrics);
-  metrics.mean_rms = projection_level(samples);
-  metrics.shimmer = shimmer(samples, sample_rate);
+  add_loudness_measures(samples, sample_rate, metrics);
   return metrics;
 }
 
+// The loudness measures take a fraction of the pitch track's time and need
+// nothing from it, so they run beside it.
 SignalMetrics measure_signal(std::span<const float> samples, std::uint32_t sample_rate) {
-  return signal_metrics_from_pitch_track(pitch_track(samples, sample_rate), samples, sample_rate);
+  SignalMetrics metrics;
+  std::vector<double> track;
+  run_parts(2, [&](std::size_t part) {
+    if (part == 0) {
+      track = pitch_track(samples, sample_rate);
+    } else {
+      add_loudness_measures(samples, sample_rate, metrics);
+    }
+  });
+  add_pitch_statistics(median_smoothed(track), metrics);
+  return metrics;
 }
 
 }  // namespace voxwell::pipeline

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "lag_differences.h"
+#include "parallel_parts.h"
 
 namespace voxwell::pipeline {
 namespace {
@@ -15,6 +17,9 @@ constexpr std::size_t kLargestLag = kPitchFrameLength - 1;
 constexpr double kVoicedThreshold = 0.15;
 constexpr double kFlatParabola = 1e-12;
 constexpr std::size_t kBlocksPerFrame = kPitchFrameLength / kPitchHop;
+// A recording long enough to measure in parts is split over the processors;
+// parts of at least about eight seconds keep a thread's start negligible.
+constexpr std::size_t kFramesPerPartAtLeast = 250;
 static_assert(kPitchFrameLength % kPitchHop == 0);
 
 std::size_t to_size(double x) { return x > 0.0 ? static_cast<std::size_t>(x) : 0; }
@@ -91,6 +96,27 @@ class BlockedDifference {
   std::vector<double> window_;   // one block and the lags beyond it, widened
 };
 
+struct FrameRange {
+  std::size_t first;
+  std::size_t end;
+};
+
+// Appends the frequencies of the voiced frames in `range`, in order. Every
+// block's sums depend on the samples alone, so a range gives exactly what the
+// same frames give inside a longer run.
+void track_frames(std::span<const float> samples, LagRange lags, const LagDifferenceKernel& kernel,
+                  std::uint32_t sample_rate, FrameRange range, std::size_t last_block, std::vector<double>& track) {
+  BlockedDifference difference(samples, lags, kernel);
+  std::vector<double> d(lags.tau_max + 1);
+  std::vector<double> scratch(lags.tau_max + 1);
+  for (std::size_t k = range.first; k + 1 < range.end + kBlocksPerFrame; ++k) {
+    difference.add_block(k, last_block);
+    if (k + 1 < range.first + kBlocksPerFrame) continue;
+    difference.frame_difference(k + 1 - kBlocksPerFrame, d);
+    if (const auto f0 = frame_frequency(d, lags, sample_rate, scratch)) track.push_back(*f0);
+  }
+}
+
 }  // namespace
 
 LagRange pitch_lag_range(std::uint32_t sample_rate) {
@@ -145,20 +171,19 @@ std::vector<double> pitch_track(std::span<const float> samples, std::uint32_t sa
                                 const LagDifferenceKernel& kernel) {
   const LagRange lags = pitch_lag_range(sample_rate);
   const std::size_t frames = pitch_frame_count(samples.size());
-  std::vector<double> track;
   // A frame needs at least one lag below tau_max to test against the threshold.
-  if (frames == 0 || lags.tau_max <= lags.tau_min) return track;
+  if (frames == 0 || lags.tau_max <= lags.tau_min) return {};
 
-  BlockedDifference difference(samples, lags, kernel);
-  std::vector<double> d(lags.tau_max + 1);
-  std::vector<double> scratch(lags.tau_max + 1);
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t parts = std::clamp<std::size_t>(frames / kFramesPerPartAtLeast, 1, processors);
   const std::size_t last_block = frames - 1 + kBlocksPerFrame - 1;
-  for (std::size_t k = 0; k <= last_block; ++k) {
-    difference.add_block(k, last_block);
-    if (k + 1 < kBlocksPerFrame) continue;
-    difference.frame_difference(k + 1 - kBlocksPerFrame, d);
-    if (const auto f0 = frame_frequency(d, lags, sample_rate, scratch)) track.push_back(*f0);
-  }
+  std::vector<std::vector<double>> voiced(parts);
+  run_parts(parts, [&](std::size_t part) {
+    track_frames(samples, lags, kernel, sample_rate, {frames * part / parts, frames * (part + 1) / parts}, last_block,
+                 voiced[part]);
+  });
+  std::vector<double> track = std::move(voiced[0]);
+  for (std::size_t part = 1; part < parts; ++part) track.insert(track.end(), voiced[part].begin(), voiced[part].end());
   return track;
 }
 

@@ -28,7 +28,9 @@ TEST(ReflectPad, MirrorsWithoutRepeatingTheEdgeAndClampsShortInputs) {
       {{}, 3, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(reflect_pad(c.input, c.n), c.expected) << "n = " << c.n << ", size = " << c.input.size();
+    std::vector<float> padded(c.input.size() + 2 * c.n);
+    for (std::size_t i = 0; i < padded.size(); ++i) padded[i] = reflected_sample(c.input, c.n, i);
+    EXPECT_EQ(padded, c.expected) << "n = " << c.n << ", size = " << c.input.size();
   }
 }
 
@@ -154,6 +156,8 @@ TEST(PitchTrack, BlockedEvaluationMatchesTheDirectFormula) {
   const std::vector<Case> cases = {
       {"speech", speech_like(8.0, 11), kRate},
       {"speech, other voice", speech_like(8.0, 12), kRate},
+      // Long enough to be measured in parts on more than one processor.
+      {"20 s of speech", speech_like(20.0, 16), kRate},
       {"tones and silence", concat({tone(110.0, 9000), silence(7000), tone(440.0, 12000, 0.2), tone(1500.0, 5000)}),
        kRate},
       {"noise", white_noise(3 * kRate, 0.3, 5), kRate},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scripted_commands.h"
+#include "voxwell/core/pcm.h"
 #include "synthetic_audio.h"
 #include "wav_file.h"
 
@@ -97,6 +99,38 @@ TEST_F(ScriptedCommands, PcmTextFileIsTheSameWireFormatTheUiSends) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_TRUE(bad.err.starts_with("bad pcm base64: ")) << bad.err;
   EXPECT_TRUE(bad.out.empty());
+}
+
+// A file already at 16 kHz mono is read as stored; a file that needs mixing
+// goes through the conversion; both must measure what the same samples sent as
+// wire text measure, and a file without samples is refused like empty text.
+TEST_F(ScriptedCommands, SignalOfAFileMeasuresWhatItsWireTextMeasures) {
+  const std::vector<float> speech = voxwell::testing::speech_like(2.0, 7);
+  const fs::path mono = folder_ / "mono16.wav";
+  const fs::path stereo = folder_ / "stereo16.wav";
+  voxwell::testing::write_wav(mono, speech, 16000, 1);
+  voxwell::testing::write_wav(stereo, speech, 16000, 2);
+  std::ifstream stored(mono, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(stored), {}};
+  const std::string data = bytes.substr(44);
+  const std::vector<std::int16_t> samples(reinterpret_cast<const std::int16_t*>(data.data()),
+                                          reinterpret_cast<const std::int16_t*>(data.data() + data.size()));
+  const fs::path pcm = folder_ / "mono16.b64";
+  std::ofstream(pcm) << voxwell::core::encode_pcm_base64(samples);
+
+  const CommandRun sent = run({"signal", "--pcm-base64", pcm.string()});
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  for (const fs::path& file : {mono, stereo}) {
+    const CommandRun read = run({"signal", file.string()});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, sent.out) << file;
+  }
+
+  const fs::path empty = folder_ / "empty.wav";
+  voxwell::testing::write_wav(empty, {}, 16000, 1);
+  const CommandRun refused = run({"signal", empty.string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "empty audio\n");
 }
 
 TEST_F(ScriptedCommands, TextPrintsTheTextMeasures) {

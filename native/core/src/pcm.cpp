@@ -15,7 +15,7 @@ Outcome<std::vector<float>> decode_pcm_base64(std::string_view text) {
   std::vector<float> samples(raw.size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)));
-    samples[i] = static_cast<float>(value) / 32768.0f;
+    samples[i] = wire_sample_value(value);
   }
   if (samples.empty()) return Result::failure("empty audio");
   return Result::success(std::move(samples));

@@ -9,6 +9,7 @@
 
 #include <whisper.h>
 
+#include "voxwell/core/processor_gate.h"
 #include "voxwell/pipeline/unicode_text.h"
 
 namespace voxwell::core {
@@ -66,6 +67,9 @@ Outcome<std::string> transcribe_with_model(std::span<const float> samples, const
     return Result::failure("asr: the recording is too long to recognise in one pass");
   }
   quiet_recogniser_logging();
+  // Held from the model's load to its release, so that two recognitions never
+  // share the processors nor hold two copies of the model at once.
+  const ProcessorGateHold gate(processor_gate_path());
 
   whisper_context_params context_params = whisper_context_default_params();
   context_params.use_gpu = false;

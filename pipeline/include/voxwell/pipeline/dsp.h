@@ -26,9 +26,9 @@ struct SignalMetrics {
 // Total for every input, including an empty one. Samples are mono floats in -1..1.
 SignalMetrics measure_signal(std::span<const float> samples, std::uint32_t sample_rate);
 
-// n mirrored samples, the input, n mirrored samples (the edge samples are not
-// repeated); indices that run off the input are clamped to its ends, and an empty
-// input gives 2n zeros.
-std::vector<float> reflect_pad(std::span<const float> samples, std::size_t n);
+// Element `index` of the input padded by reflection: n mirrored samples, the
+// input, n mirrored samples (the edge samples are not repeated); indices that
+// run off the input are clamped to its ends, and an empty input pads with zeros.
+float reflected_sample(std::span<const float> samples, std::size_t n, std::size_t index);
 
 }  // namespace voxwell::pipeline

@@ -15,7 +15,10 @@ namespace voxwell::core {
 
 inline constexpr std::uint32_t kWireSampleRate = 16000;
 
-// Samples in -1..1 (value / 32768), or "bad pcm base64: ..." / "empty audio".
+// A wire sample as the analyses take it: -1..1.
+inline float wire_sample_value(std::int16_t value) { return static_cast<float>(value) / 32768.0f; }
+
+// Samples in -1..1 (wire_sample_value), or "bad pcm base64: ..." / "empty audio".
 // White space around the text is ignored; inside it is a fault.
 Outcome<std::vector<float>> decode_pcm_base64(std::string_view text);
 
