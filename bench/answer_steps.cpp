@@ -8,8 +8,8 @@
 // prints `step median_ms` lines: decode_pcm (the PCM text to samples),
 // recognition (model load and decoding, run once: it is seconds long),
 // measures (signal, text and relevance measures) and report (scores, detailed
-// report, JSON text). Run it with the wait policy the program chooses for
-// itself (OMP_WAIT_POLICY=passive).
+// report, JSON text). It runs with OpenMP's wait as the environment sets it
+// (bench/run.sh gives it the passive policy, as it gives whisper-cli).
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+hog=
+trap '[ -z "$hog" ] || kill "$hog" 2>/dev/null; rm -rf "$out"' EXIT
 
 "$root/scripts/install-deps.sh" aubio-tools praat chromium espeak-ng
 source "$root/scripts/desktop-display.sh"
@@ -63,15 +64,15 @@ time_processes "$(runs 11 5)" 1 1 \
 # greedy with one candidate, English, no GPU, no flash attention, timestamps
 # decoded). Its -nt would switch timestamp decoding off, which we never do, so
 # it prints its few timestamped lines instead. Both run with the passive wait
-# policy the program means to choose for itself; the program also runs as it
-# is started by a learner, with no policy given, to show whether its own
-# choice holds.
+# policy, the same for both; the program also runs as a learner starts it,
+# with the brief spin it chooses for itself, on an idle machine and with
+# another program keeping one processor busy.
 threads=$(nproc)
 q5=$out/base-q5_1.bin
 f16=$out/base-f16.bin
 minute=$out/minute.wav
 ten=$out/ten-minutes.wav
-as_run=(env -u OMP_WAIT_POLICY "$voxwell")
+as_run=(env -u OMP_WAIT_POLICY -u GOMP_SPINCOUNT "$voxwell")
 ours=(env OMP_WAIT_POLICY=passive "$voxwell")
 cli=(env OMP_WAIT_POLICY=passive "$whisper_cli" -t "$threads" -bo 1 -bs 1 -l en -ng -nfa -np)
 export VOXWELL_WHISPER_MODEL=$q5
@@ -88,6 +89,12 @@ time_processes "$(runs 3 1)" 1 0 \
 time_processes "$(runs 3 1)" 2 0 \
   two_together -- "${ours[@]}" analyze "$minute" :: \
   as_run_two_together -- "${as_run[@]}" analyze "$minute"
+yes >/dev/null &
+hog=$!
+time_processes "$(runs 3 1)" 1 0 \
+  busy_as_run_analyze_q5_minute -- "${as_run[@]}" analyze "$minute" :: \
+  busy_analyze_q5_minute -- "${ours[@]}" analyze "$minute"
+kill "$hog"
 export VOXWELL_WHISPER_MODEL=$f16
 time_processes "$(runs 3 1)" 1 0 \
   ours_f16_minute -- "${ours[@]}" drill "$minute" :: \
@@ -168,7 +175,7 @@ awk -v threads="$threads" -v before="$load_before" -v after="$(uptime)" '
     printf "  real-time factor: Q5_1 60 s %.3f, 10 min %.3f; F16 60 s %.3f\n",
       ms["ours_q5_minute"] / 60000, ms["ours_q5_ten"] / 600000, ms["ours_f16_minute"] / 60000
 
-    printf "\nThe program as a learner starts it (no wait policy given) against the passive policy it means to choose:\n"
+    printf "\nThe program as a learner starts it (its own brief spin) against the passive policy:\n"
     row("voxwell drill, Q5_1, 60 s, as started", "as_run_q5_minute")
     printf "  as started / passive:               %.2f wall, %.2f processor\n",
       ms["as_run_q5_minute"] / ms["ours_q5_minute"], cpu["as_run_q5_minute"] / cpu["ours_q5_minute"]
@@ -178,6 +185,10 @@ awk -v threads="$threads" -v before="$load_before" -v after="$(uptime)" '
     row("two analyses at once, as started", "as_run_two_together")
     printf "  two at once / one after another:    %.2f passive, %.2f as started  (at most 1)\n",
       ms["two_together"] / (2 * ms["analyze_q5_minute"]), ms["as_run_two_together"] / (2 * ms["as_run_analyze_q5_minute"])
+    row("voxwell analyze, one processor busy, passive", "busy_analyze_q5_minute")
+    row("voxwell analyze, one processor busy, as started", "busy_as_run_analyze_q5_minute")
+    printf "  as started / passive:               %.2f idle, %.2f with one processor busy\n",
+      ms["as_run_analyze_q5_minute"] / ms["analyze_q5_minute"], ms["busy_as_run_analyze_q5_minute"] / ms["busy_analyze_q5_minute"]
 
     printf "\nInterview answer of 60 s, Q5_1 base shape:   browser host  desktop window\n"
     steps("stop to report on screen", "total")

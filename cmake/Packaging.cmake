@@ -24,6 +24,9 @@ endif()
 
 install(TARGETS voxwell RUNTIME DESTINATION ${VOXWELL_PACKAGE_DIR})
 install(TARGETS voxwell_window voxwell_serve LIBRARY DESTINATION ${VOXWELL_PACKAGE_DIR})
+if(TARGET voxwell_recognition_wait)
+  install(TARGETS voxwell_recognition_wait LIBRARY DESTINATION ${VOXWELL_PACKAGE_DIR})
+endif()
 install(DIRECTORY DESTINATION ${VOXWELL_PACKAGE_DIR}/models)
 # The program finds its modules and resources through /proc/self/exe, which
 # resolves this link to lib/voxwell.

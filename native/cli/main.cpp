@@ -22,16 +22,6 @@ std::optional<fs::path> resource_directory() {
   return self.parent_path();
 }
 
-// Recognition threads that spin while they wait make two analyses sharing the
-// cores many times slower (9.6 s instead of 0.5 s for a minute each, measured on
-// two cores). The OpenMP runtime reads its wait policy once, in its own
-// initialiser, before main() runs; the program's pre-initialisers run before any
-// library's, so this is the one place to choose the passive policy without
-// restarting the process. A policy the caller chose is kept.
-void wait_passively_unless_chosen(int, char**, char**) { setenv("OMP_WAIT_POLICY", "passive", 0); }
-[[gnu::used, gnu::section(".preinit_array")]] void (*const choose_wait_policy)(int, char**, char**) =
-    wait_passively_unless_chosen;
-
 // Loads a host's module and finds its entry; never unloaded (GTK cannot be).
 template <typename Entry>
 Entry* load_host(const std::optional<fs::path>& directory, const char* file, const char* entry_name) {

@@ -162,14 +162,27 @@ TEST_F(ProgramStart, ScriptedCommandsStartOnceWithoutTheHostsLibraries) {
   }
 }
 
-// The OpenMP runtime prints its settings as it starts when asked to.
-TEST_F(ProgramStart, RecognitionThreadsWaitPassivelyUnlessTheCallerChose) {
-  const ProgramRun chosen_for_us = start({"text", "Hi."}, {{"OMP_DISPLAY_ENV", "true"}, {"OMP_WAIT_POLICY", ""}});
-  EXPECT_NE(chosen_for_us.err.find("OMP_WAIT_POLICY = 'PASSIVE'"), std::string::npos) << chosen_for_us.err;
-  EXPECT_EQ(chosen_for_us.program_starts, 1);
-
-  const ProgramRun chosen = start({"text", "Hi."}, {{"OMP_DISPLAY_ENV", "true"}, {"OMP_WAIT_POLICY", "active"}});
-  EXPECT_NE(chosen.err.find("OMP_WAIT_POLICY = 'ACTIVE'"), std::string::npos) << chosen.err;
+// The OpenMP runtime prints its settings as it starts when asked to; the spin
+// count is what tells its default policy from the one the program chooses.
+TEST_F(ProgramStart, RecognitionThreadsSpinBrieflyUnlessTheCallerChose) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, "GOMP_SPINCOUNT = '1000'"},
+      {{{"OMP_WAIT_POLICY", "passive"}}, "GOMP_SPINCOUNT = '0'"},
+      {{{"OMP_WAIT_POLICY", "active"}}, "OMP_WAIT_POLICY = 'ACTIVE'"},
+      {{{"GOMP_SPINCOUNT", "5"}}, "GOMP_SPINCOUNT = '5'"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> environment{
+        {"OMP_DISPLAY_ENV", "verbose"}, {"OMP_WAIT_POLICY", ""}, {"GOMP_SPINCOUNT", ""}};
+    for (const auto& [name, value] : c.environment) environment[name] = value;
+    const ProgramRun run = start({"text", "Hi."}, environment);
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.expected << "\n" << run.err;
+    EXPECT_EQ(run.program_starts, 1);
+  }
 }
 
 TEST_F(ProgramStart, EachHostLoadsItsOwnModuleOnlyWhenAskedFor) {
