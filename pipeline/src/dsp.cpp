@@ -248,17 +248,25 @@ SignalMetrics signal_metrics_from_pitch_track(const std::vector<double>& raw_tra
 }
 
 // The loudness measures take a fraction of the pitch track's time and need
-// nothing from it, so they run beside it.
+// nothing from it, so on a recording of some length they run beside it; on a
+// short one a thread would cost more than it saves.
 SignalMetrics measure_signal(std::span<const float> samples, std::uint32_t sample_rate) {
+  constexpr double kBesideAtLeastSeconds = 4.0;
   SignalMetrics metrics;
   std::vector<double> track;
-  run_parts(2, [&](std::size_t part) {
+  const auto measure = [&](std::size_t part) {
     if (part == 0) {
       track = pitch_track(samples, sample_rate);
     } else {
       add_loudness_measures(samples, sample_rate, metrics);
     }
-  });
+  };
+  if (static_cast<double>(samples.size()) >= kBesideAtLeastSeconds * sample_rate) {
+    run_parts(2, measure);
+  } else {
+    measure(0);
+    measure(1);
+  }
   add_pitch_statistics(median_smoothed(track), metrics);
   return metrics;
 }
