@@ -19,7 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build}"
 out=$(mktemp -d)
 hog=
-trap '[ -z "$hog" ] || kill "$hog" 2>/dev/null; rm -rf "$out"' EXIT
+trap 'if [ -n "$hog" ]; then kill "$hog" 2>/dev/null || true; fi; rm -rf "$out"' EXIT
 
 "$root/scripts/install-deps.sh" aubio-tools praat chromium espeak-ng
 source "$root/scripts/desktop-display.sh"
@@ -95,6 +95,7 @@ time_processes "$(runs 3 1)" 1 0 \
   busy_as_run_analyze_q5_minute -- "${as_run[@]}" analyze "$minute" :: \
   busy_analyze_q5_minute -- "${ours[@]}" analyze "$minute"
 kill "$hog"
+hog=
 export VOXWELL_WHISPER_MODEL=$f16
 time_processes "$(runs 3 1)" 1 0 \
   ours_f16_minute -- "${ours[@]}" drill "$minute" :: \
