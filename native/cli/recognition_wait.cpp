@@ -3,9 +3,9 @@
 // OpenMP's default spins for about a millisecond at every wait, which costs a
 // recognition 60% more time when another program keeps one of two processors
 // busy; sleeping at once (the passive policy) costs 40% on an idle machine.
-// A thousand spins keeps within 5% of the faster choice in both (a minute of
-// speech on two processors: idle 5.8 s against 5.6 s and 7.9 s, one busy
-// processor 10.8 s against 15.4 s and 9.6 s).
+// A thousand spins comes near the faster choice in both (a minute of speech on
+// two processors, against the default and the passive policy: idle 5.8 s
+// against 5.6 s and 7.9 s, one busy processor 10.8 s against 15.4 s and 9.6 s).
 //
 // The OpenMP runtime reads this once, in its own initialiser. That runs after
 // the C library's, which resets the environment any earlier code changed, so
