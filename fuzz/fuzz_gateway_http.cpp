@@ -16,6 +16,7 @@
 #include <variant>
 
 #include "gateway_request.h"
+#include "http_request_head.h"
 #include "http_request_rules.h"
 
 namespace {
@@ -75,22 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   beast::error_code ec;
   http::read_header(stream, buffer, parser, ec);
   if (ec) return 0;
-  const auto& request = parser.get();
-  const auto length = parser.content_length();
-  const RequestHead head{request.method_string(),
-                         request.target(),
-                         request[http::field::content_type],
-                         request[http::field::content_encoding],
-                         request[http::field::transfer_encoding],
-                         length ? std::optional<std::uint64_t>(*length) : std::nullopt};
+  const RequestHead head = request_head(parser);
   if (const auto refusal = refuse_post_head(head, kMaxBody)) {
     require(refusal->status == 404 || refusal->status == 405 || refusal->status == 413 || refusal->status == 415);
     require(!refusal->message.empty());
     return 0;
   }
-  require(request.method() == http::verb::post && request.target() == "/");
-  require(is_json_media_type(request[http::field::content_type]));
-  require(!length || *length <= kMaxBody);
+  require(parser.get().method() == http::verb::post && head.target == "/");
+  require(is_json_media_type(head.content_type));
+  require(!head.content_length || *head.content_length <= kMaxBody);
   http::read(stream, buffer, parser, ec);
   if (ec) return 0;
   const std::string& body = parser.get().body();

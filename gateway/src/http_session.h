@@ -18,6 +18,7 @@
 #include "connection_limits.h"
 #include "cors_policy.h"
 #include "gateway_endpoint.h"
+#include "http_request_head.h"
 #include "http_request_rules.h"
 #include "http_responses.h"
 #include "http_server.h"
@@ -89,14 +90,7 @@ class HttpSession {
                                  service_.cors));
       return;
     }
-    const auto length = parser_->content_length();
-    const RequestHead head{request.method_string(),
-                           request.target(),
-                           request[http::field::content_type],
-                           request[http::field::content_encoding],
-                           request[http::field::transfer_encoding],
-                           length ? std::optional<std::uint64_t>(*length) : std::nullopt};
-    if (const auto refusal = refuse_post_head(head, service_.settings.max_body_bytes)) {
+    if (const auto refusal = refuse_post_head(request_head(*parser_), service_.settings.max_body_bytes)) {
       refuse(refusal->status, refusal->message);
       return;
     }
