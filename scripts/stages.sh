@@ -6,11 +6,14 @@
 #   start_stage NAME COMMAND...     start in the background (output kept in a log)
 #   finish_stage NAME               wait for a background stage; print its output;
 #                                   a failure ends the run
+#   start_busy_processor            keep one processor busy until the run ends
 
 stage_log_dir=$(mktemp -d)
 stage_table=()
 declare -A stage_pids=()
 declare -A stage_starts=()
+
+busy_processor_pid=
 
 stage_seconds() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.0f", e - s }'; }
 
@@ -26,6 +29,7 @@ print_stage_times() {
   echo "  $(printf '%-44s %5s s' 'whole run' "$(stage_seconds "$stage_run_start" "$EPOCHREALTIME")")"
   # Background stages still running when the run ends (a failure elsewhere) end with it.
   for name in "${!stage_pids[@]}"; do kill -- "-${stage_pids[$name]}" 2>/dev/null || true; done
+  [ -n "$busy_processor_pid" ] && kill "$busy_processor_pid" 2>/dev/null
   rm -rf "$stage_log_dir"
   return "$status"
 }
@@ -72,4 +76,11 @@ finish_stage() {
     return "$status"
   fi
   stage_record "$name" "$(stage_seconds "${stage_starts[$name]}" "$ended")" ok "$note"
+}
+
+# One program that only spins, at normal priority, for the rest of the run.
+start_busy_processor() {
+  echo "==> one processor kept busy by another program until the run ends"
+  (while :; do :; done) &
+  busy_processor_pid=$!
 }

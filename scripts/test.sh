@@ -12,9 +12,25 @@
 # while the program compiles, and the ThreadSanitizer and fuzzing builds compile,
 # at the lowest priority, while the browser and desktop tests play their recordings.
 # Every stage's time is printed at the end.
+#
+# `scripts/test.sh --busy` runs only the stages that play recordings in real
+# time (the browser host and the desktop window, signing in too), with one
+# processor kept busy by another program throughout: a learner's computer is
+# rarely idle, and what these tests check must hold there as well.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/stages.sh"
+
+if [ "${1:-}" = --busy ]; then
+  stage "packages (apt)" "$root/scripts/install-deps.sh"
+  stage "build" "$root/scripts/build.sh"
+  start_busy_processor
+  stage "browser host end to end (one processor busy)" "$root/scripts/e2e.sh"
+  stage "browser sign-in end to end (one processor busy)" "$root/scripts/e2e-sign-in.sh"
+  stage "desktop window (one processor busy)" "$root/scripts/desktop-smoke.sh"
+  stage "desktop window sign-in (one processor busy)" "$root/scripts/desktop-sign-in.sh"
+  exit 0
+fi
 
 stage "packages (apt)" "$root/scripts/install-deps.sh"
 start_stage "npm packages of the test folders" bash -c '

@@ -6,4 +6,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/fetch-web-packages.sh"
 "$root/scripts/npm-install-locked.sh" "$root/tests/ui"
 cd "$root/tests/ui"
-node --test
+# Node runs one test file at a time on a two-core machine unless told otherwise;
+# each file has its own page, so they can share the processors.
+node --test --test-concurrency="$(nproc)"

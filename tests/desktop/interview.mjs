@@ -52,7 +52,7 @@ test('a 30 s mock interview answer reaches its report in the window', async () =
   await session.click(await session.find('#start-btn'));
   await waitFor("return state.currentView === 'processing' || window.__alerts.length > 0;", 60_000, 'the answer to stop');
   const outcome = await waitFor(`return state.currentView === 'processing' ? null
-    : { view: state.currentView, alerts: window.__alerts, recorder: state.videoMimeType };`,
+    : { view: state.currentView, alerts: window.__alerts, recorder: state.mediaRecorder ? state.mediaRecorder.mimeType : 'none' };`,
   REPORT_WAIT_MS, 'the report');
   assert.deepEqual(outcome.alerts, []);
   assert.equal(outcome.view, 'results');

@@ -67,3 +67,23 @@ export function luminanceSpread({ pixels, channels }) {
   const mean = sum / count;
   return Math.sqrt(Math.max(0, squares / count - mean * mean));
 }
+
+// How many pixels of `box` (in the image's pixels) stand clearly apart from the
+// box's own background, its most common luminance: glyphs drawn there, or none.
+export function inkInBox({ pixels, channels, width, height }, box) {
+  const left = Math.max(0, Math.floor(box.x));
+  const top = Math.max(0, Math.floor(box.y));
+  const right = Math.min(width, Math.ceil(box.x + box.width));
+  const bottom = Math.min(height, Math.ceil(box.y + box.height));
+  const luminances = [];
+  for (let y = top; y < bottom; y++) {
+    for (let x = left; x < right; x++) {
+      const at = (y * width + x) * channels;
+      luminances.push(Math.round(0.2126 * pixels[at] + 0.7152 * pixels[at + 1] + 0.0722 * pixels[at + 2]));
+    }
+  }
+  const counts = new Array(256).fill(0);
+  for (const luminance of luminances) counts[luminance] += 1;
+  const background = counts.indexOf(Math.max(...counts));
+  return luminances.filter((luminance) => Math.abs(luminance - background) > 60).length;
+}

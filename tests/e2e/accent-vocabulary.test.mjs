@@ -11,6 +11,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { openDrillPage, storedRecords } from './support/drill_page.mjs';
+import { analysisCalls, assertCarriesItsRecording, recordedSpans, waitUntilRecorded, watchAnalyses } from './support/recordings.mjs';
 import { contentBank } from './support/drill_content.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
@@ -40,10 +41,13 @@ describe('accent clarity and vocabulary in headless Chromium', () => {
     await page.click('#accent-start-btn');
     await page.waitForFunction(() => document.getElementById('accent-status').textContent === '🎙️ Microphone ready. Tap to record.');
     assert.equal(await page.textContent('#accent-passage'), `"${PASSAGE}"`);
+    await watchAnalyses(page);
     await page.click('#accent-record-btn');
-    await page.waitForTimeout(Math.max(6_000, PASSAGE.split(/\s+/).length * 400));
+    await waitUntilRecorded(page, Math.max(6, PASSAGE.split(/\s+/).length * 0.4));
     await page.click('#accent-record-btn');
     await page.waitForFunction(() => state.currentView === 'accentResults', null, { timeout: 120_000 });
+    const [call] = await analysisCalls(page, 'analyze_speech_native');
+    assertCarriesItsRecording(call, (await recordedSpans(page)).at(-1));
     const score = Number(await page.textContent('#accent-score-value'));
     assert.ok(score >= 70, `a clean reading should score well, got ${score}`);
     assert.equal(await page.locator('#accent-sound-groups .accent-bar').count(), 4);

@@ -13,6 +13,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { readingPassage } from './support/drill_content.mjs';
 import { openDrillPage, signInOnPage, storedRecords } from './support/drill_page.mjs';
+import { analysisCalls, assertCarriesItsRecording, recordedSpans, waitUntilRecorded, watchAnalyses } from './support/recordings.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
 // The second Easy passage: 67 words, read in about half a minute, so the
@@ -31,38 +32,24 @@ async function shootBoth(page, name) {
   await page.setViewportSize(VIEWPORTS[0]);
 }
 
-// Keeps what the drill analyzer answered, so the screen can be checked against it.
-function watchDrillAnalysis(page) {
-  return page.evaluate(() => {
-    const bridge = window.__VOXWELL_BRIDGE__;
-    const invoke = bridge.invoke.bind(bridge);
-    window.__drillReports = [];
-    bridge.invoke = (command, args) => {
-      const pending = invoke(command, args);
-      if (command === 'analyze_speech_native') {
-        const call = { prompt: args.prompt };
-        window.__drillReports.push(call);
-        pending.then((report) => { call.report = report; }, (error) => { call.error = String(error); });
-      }
-      return pending;
-    };
-  });
-}
-
 // A fresh start page, signed in with `levels` stored, the analyses watched.
 async function openSignedIn(page, levels) {
   await page.reload();
   await page.evaluate(() => window.voxwellStartup);
   await signInOnPage(page, levels);
   await page.evaluate(() => repaintDrillLevelTabs('jam', 'jamLevel'));
-  await watchDrillAnalysis(page);
+  await watchAnalyses(page);
 }
 
+// The one drill analysis of the test, which carried its recording's audio.
 async function drillCall(page) {
-  const calls = await page.evaluate(() => window.__drillReports);
+  const calls = await analysisCalls(page, 'analyze_speech_native');
   assert.equal(calls.length, 1);
   assert.ok(calls[0].report, `the drill analysis failed: ${calls[0].error}`);
-  return calls[0];
+  const spans = await recordedSpans(page);
+  const span = spans[spans.length - 1];
+  assertCarriesItsRecording(calls[0], span);
+  return { ...calls[0], recordedSeconds: span.seconds };
 }
 
 describe('practice drills in headless Chromium', () => {
@@ -105,14 +92,16 @@ describe('practice drills in headless Chromium', () => {
     await shootBoth(page, 'jam-processing');
     await page.waitForFunction(() => state.currentView === 'jamResults', null, { timeout: RESULT_WAIT_MS });
 
-    const { prompt, report } = await drillCall(page);
+    const { prompt, report, recordedSeconds } = await drillCall(page);
     assert.equal(prompt, 'My favorite hobby');
     // The fixed-text model hears its whole 67-word passage in every 30-s window
     // it is given; on a busy machine the recording can run a moment past the
     // countdown, which makes a second, short window.
     const words = report.transcription.word_count;
     assert.ok(words > 0 && words % 67 === 0, `${words} words`);
-    assert.ok(Math.abs(report.transcription.duration_seconds - 30) <= 1.5, `${report.transcription.duration_seconds} s`);
+    assert.ok(recordedSeconds >= 29.5, `the answer stopped after ${recordedSeconds} s`);
+    assert.ok(Math.abs(report.transcription.duration_seconds - recordedSeconds) <= 1.5,
+      `${report.transcription.duration_seconds} s reported of ${recordedSeconds} s recorded`);
     // Heard twice, the answer is twice as fast and scores lower: the lock
     // checks need the answer heard once.
     const heardOnce = words === 67;
@@ -149,9 +138,10 @@ describe('practice drills in headless Chromium', () => {
     await page.click('#reading-start-btn');
     await page.waitForFunction(() => Boolean(readingState.mediaStream));
     await page.click('#reading-record-btn');
-    await page.waitForTimeout(3_000);
+    await waitUntilRecorded(page, 3);
     await shootBoth(page, 'reading-recording');
-    await page.waitForTimeout(25_000);
+    // The passage takes about half a minute to read.
+    await waitUntilRecorded(page, 28);
     await page.click('#reading-record-btn');
     await page.waitForFunction(() => state.currentView === 'readingProcessing');
     await shootBoth(page, 'reading-processing');

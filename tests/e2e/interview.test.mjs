@@ -16,6 +16,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { launchChromium } from './support/chromium.mjs';
 import { drawnFaceY4m } from './support/face_y4m.mjs';
+import { analysisCalls, assertCarriesItsRecording, recordedSpans, waitUntilRecorded, watchAnalyses } from './support/recordings.mjs';
 import { emulatorFirebaseSettings, gatewayProgram, startGateway, writeRuntimeConfig } from './support/sign-in-services.mjs';
 import { writeSpeechWav } from './support/speech_wav.mjs';
 import { fixedTextModel, startHost } from './support/voxwell_host.mjs';
@@ -54,25 +55,6 @@ async function shoot(page, name) {
   console.log(`screenshot: ${file}`);
 }
 
-// Keeps what the native analysis was asked and what it answered, so the
-// report on screen can be checked against the real result.
-function watchNativeAnalysis(page) {
-  return page.evaluate(() => {
-    const bridge = window.__VOXWELL_BRIDGE__;
-    const invoke = bridge.invoke.bind(bridge);
-    window.__nativeAnalyses = [];
-    bridge.invoke = (command, args) => {
-      const pending = invoke(command, args);
-      if (command === 'analyze_native') {
-        const call = { level: args.level, prompt: args.prompt, visual: args.visual };
-        window.__nativeAnalyses.push(call);
-        pending.then((report) => { call.report = report; }, (error) => { call.error = String(error); });
-      }
-      return pending;
-    };
-  });
-}
-
 function collegeAddress(host) {
   const url = new URL(host.address);
   url.searchParams.set('edition', 'college');
@@ -87,7 +69,7 @@ async function openInterview(page, address) {
     state.user = { email: 'learner@example.org' };
     initVersionSelector();
   });
-  await watchNativeAnalysis(page);
+  await watchAnalyses(page);
   await page.click('#goto-mock');
   await page.waitForFunction(() => {
     const preview = document.getElementById('camera-preview');
@@ -118,14 +100,19 @@ async function runThirtySecondAnswer(page, { shots }) {
   if (shots) await shoot(page, 'interview-processing-1280x832');
   await page.waitForFunction(() => state.currentView !== 'processing', null, { timeout: REPORT_WAIT_MS });
   assert.equal(await page.evaluate(() => state.currentView), 'results');
-  const calls = await page.evaluate(() => window.__nativeAnalyses);
+  const calls = await analysisCalls(page, 'analyze_native');
   assert.equal(calls.length, 1);
   assert.ok(calls[0].report, `the native analysis failed: ${calls[0].error}`);
-  return calls[0];
+  const spans = await recordedSpans(page);
+  const span = spans[spans.length - 1];
+  assertCarriesItsRecording(calls[0], span, 'the answer');
+  // The answer ran its whole length, however late a busy page ended it.
+  assert.ok(span.seconds >= 29.5, `the answer stopped after ${span.seconds} s`);
+  return { ...calls[0], recordedSeconds: span.seconds };
 }
 
 // Every number and text on the report comes from the native result.
-async function assertReportShows(page, report) {
+async function assertReportShows(page, report, recordedSeconds) {
   assert.equal(await textOf(page, 'score-value'), String(Math.round(report.overall_score)));
   for (const [id, field] of Object.entries(SCORE_FIELDS)) {
     assert.equal(await textOf(page, id), String(Math.round(report.scores[field])), id);
@@ -148,7 +135,7 @@ async function assertReportShows(page, report) {
   const { word_count: words, duration_seconds: seconds, words_per_minute: pace } = report.transcription;
   assert.equal(await textOf(page, 'transcript-stats'),
     `${words} words · ${Math.round(seconds)} s · ${Math.round(pace)} words per minute`);
-  assert.ok(Math.abs(seconds - 30) <= 1.5, `the answer lasted ${seconds} s`);
+  assert.ok(Math.abs(seconds - recordedSeconds) <= 1.5, `the answer ran ${recordedSeconds} s and lasted ${seconds} s`);
 }
 
 async function shootTabs(page, suffix) {
@@ -214,7 +201,7 @@ describe('mock interview in headless Chromium', () => {
       assert.ok(call.visual, 'the camera recording gave visual measurements');
       const report = call.report;
       assert.ok(report.visual_analysis);
-      await assertReportShows(page, report);
+      await assertReportShows(page, report, call.recordedSeconds);
       for (const [id, field] of Object.entries(PRESENCE_FIELDS)) {
         assert.equal(await textOf(page, id), `${Math.round(report.visual_analysis[field])}%`, id);
       }
@@ -255,7 +242,7 @@ describe('mock interview in headless Chromium', () => {
       const call = await runThirtySecondAnswer(page, { shots: false });
       assert.equal(call.visual, null);
       assert.equal('visual_analysis' in call.report, false);
-      await assertReportShows(page, call.report);
+      await assertReportShows(page, call.report, call.recordedSeconds);
       for (const id of PRESENCE_IDS) assert.equal(await textOf(page, id), '—', id);
       assert.equal(await page.$eval('#presence-note', (note) => note.hidden), false);
       assert.match(await textOf(page, 'presence-note'), /could not be measured on this device/);
@@ -309,15 +296,30 @@ describe('two answers, one left while it was being scored', { skip: missingGatew
     }, null, { timeout: 20_000 });
   }
 
-  // Records until the timer shows `seconds`, then presses Stop.
+  // Records for `seconds` on the page's clock, then presses Stop, and tells
+  // how late the page handled the press: a page busy scoring the answer
+  // before handles it late, and the recording holds what was said until then.
   async function recordAndStop(page, seconds) {
+    // The page's script thread, blocked, can neither show the time nor handle a press.
+    await page.evaluate(() => {
+      window.__longestTask = 0;
+      new PerformanceObserver((list) => {
+        for (const task of list.getEntries()) window.__longestTask = Math.max(window.__longestTask, task.duration);
+      }).observe({ type: 'longtask' });
+    });
     await page.click('#start-btn');
-    await page.waitForFunction(() => state.mediaRecorder && state.mediaRecorder.state === 'recording', null, { timeout: 10_000 });
-    await page.waitForFunction((shown) => document.getElementById('rec-timer').textContent >= shown,
-      `00:${String(Math.floor(seconds)).padStart(2, '0')}`, { timeout: 20_000 });
-    if (seconds % 1) await page.waitForTimeout((seconds % 1) * 1000);
+    await page.waitForFunction(() => state.mediaRecorder && state.mediaRecorder.state === 'recording', null, { timeout: 20_000 });
+    await waitUntilRecorded(page, seconds);
+    const pressedAt = Date.now();
     await page.click('#stop-btn');
-    await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 10_000 });
+    await page.waitForFunction(() => state.currentView === 'processing', null, { timeout: 60_000 });
+    const { span, longestTask } = await page.evaluate(() => ({
+      span: recordingSpans[recordingSpans.length - 1],
+      longestTask: window.__longestTask,
+    }));
+    console.log(`stop pressed after ${((pressedAt - span.startedAt) / 1000).toFixed(1)} s of recording, `
+      + `handled after ${((span.stoppedAt - span.startedAt) / 1000).toFixed(1)} s; `
+      + `the page's script thread was blocked for up to ${(longestTask / 1000).toFixed(1)} s at a time`);
   }
 
   test('the report is the answer on screen, and both answers are counted and synced', async () => {
@@ -334,12 +336,12 @@ describe('two answers, one left while it was being scored', { skip: missingGatew
       await page.fill('#institute-password', learner.password);
       await page.click('#institute-submit-btn');
       await page.waitForFunction(() => state.authReady && state.currentView === 'home', null, { timeout: 20_000 });
-      await watchNativeAnalysis(page);
+      await watchAnalyses(page);
       await page.click('#goto-mock');
       await cameraReady(page);
 
       await recordAndStop(page, 9);
-      await page.waitForTimeout(2000);
+      await page.waitForFunction(() => document.getElementById('processing-elapsed').textContent >= 'Working for 00:02');
       await shoot(page, 'interview-processing-elapsed-1280x832');
       await page.click('#mode-nav-back-btn');
       assert.equal(await page.evaluate(() => state.currentView), 'setup', 'leaving a scored answer asks nothing');
@@ -352,14 +354,22 @@ describe('two answers, one left while it was being scored', { skip: missingGatew
       await recordAndStop(page, 2.5);
       await page.waitForFunction(() => state.currentView !== 'processing', null, { timeout: REPORT_WAIT_MS });
       assert.equal(await page.evaluate(() => state.currentView), 'results');
-      await page.waitForFunction(() => window.__nativeAnalyses.length === 2
-        && window.__nativeAnalyses.every((call) => call.report || call.error), null, { timeout: REPORT_WAIT_MS });
-      const calls = await page.evaluate(() => window.__nativeAnalyses);
+      await page.waitForFunction(() => window.__analyses.length === 2
+        && window.__analyses.every((call) => call.report || call.error), null, { timeout: REPORT_WAIT_MS });
+      // The second answer's analysis may be asked for before the first's.
+      const calls = await analysisCalls(page, 'analyze_native');
       for (const call of calls) assert.ok(call.report, `a native analysis failed: ${call.error}`);
-      assert.deepEqual(calls.map((call) => call.level), ['learner', 'professional']);
-      const [first, second] = calls.map((call) => call.report);
-      assert.ok(first.transcription.duration_seconds > second.transcription.duration_seconds + 4,
-        `${first.transcription.duration_seconds} s then ${second.transcription.duration_seconds} s`);
+      const byLevel = Object.fromEntries(calls.map((call) => [call.level, call]));
+      assert.deepEqual(Object.keys(byLevel).sort(), ['learner', 'professional']);
+      const spans = (await recordedSpans(page)).filter((span) => span.module === 'Mock Interview');
+      assert.equal(spans.length, 2);
+      assertCarriesItsRecording(byLevel.learner, spans[0], 'the first answer');
+      assertCarriesItsRecording(byLevel.professional, spans[1], 'the second answer');
+      for (const call of calls) {
+        assert.ok(Math.abs(call.report.transcription.duration_seconds - call.audioSeconds) <= 0.1,
+          `${call.level}: ${call.report.transcription.duration_seconds} s reported of ${call.audioSeconds} s carried`);
+      }
+      const second = byLevel.professional.report;
 
       // Whichever analysis ended first, the screen shows the second answer.
       const { word_count: words, duration_seconds: seconds, words_per_minute: pace } = second.transcription;

@@ -16,6 +16,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { contentBank, writeFixedTextModel } from './support/drill_content.mjs';
 import { openSignedInPage } from './support/drill_page.mjs';
+import { waitUntilRecorded } from './support/recordings.mjs';
 import { writeSpeechWav } from './support/speech_wav.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
@@ -104,7 +105,7 @@ describe('speech model first run in headless Chromium', { skip: developmentModel
       await page.keyboard.press('Escape');
       await page.waitForFunction(() => document.getElementById('pronunciation-status').textContent === '🎙️ Microphone Ready');
       await page.click('#pronunciation-record-btn');
-      await page.waitForTimeout(7_000);
+      await waitUntilRecorded(page, 7);
       await page.click('#pronunciation-record-btn');
 
       await page.waitForSelector('#model-setup', { state: 'visible', timeout: RESULT_WAIT_MS });

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { openDrillPage, storedRecords } from './support/drill_page.mjs';
+import { analysisCalls, assertCarriesItsRecording, recordedSpans, waitUntilRecorded, watchAnalyses } from './support/recordings.mjs';
 import { contentBank } from './support/drill_content.mjs';
 
 const screensDirectory = process.env.VOXWELL_SCREENS_DIR ?? '/tmp/voxwell-screens';
@@ -47,10 +48,13 @@ describe('sound drills in headless Chromium', () => {
       await page.keyboard.press('Escape');
       assert.equal(await page.isVisible('#detail-panel'), false);
       await page.waitForFunction(() => document.getElementById('pronunciation-status').textContent === '🎙️ Microphone Ready');
+      await watchAnalyses(page);
       await page.click('#pronunciation-record-btn');
-      await page.waitForTimeout(7_000);
+      await waitUntilRecorded(page, 7);
       await page.click('#pronunciation-record-btn');
       await page.waitForFunction(() => state.currentView === 'pronunciationResults', null, { timeout: RESULT_WAIT_MS });
+      const [call] = await analysisCalls(page, 'analyze_speech_native');
+      assertCarriesItsRecording(call, (await recordedSpans(page)).at(-1));
       const scores = await page.$$eval('#pronunciation-word-scores .pron-score-value', (items) => items.map((item) => item.textContent));
       assert.deepEqual(scores, Array(10).fill('100%'));
       assert.equal(await page.textContent('#pronunciation-score-value'), '100');
@@ -70,16 +74,22 @@ describe('sound drills in headless Chromium', () => {
       await page.click('#goto-twister');
       await page.click(`[data-twister-id="${TWISTER.id}"]`);
       await page.waitForFunction(() => document.getElementById('twister-mic-status').textContent === 'Microphone ready');
+      await watchAnalyses(page);
       for (let n = 1; n <= 5; n += 1) {
         assert.equal(await page.textContent('#twister-attempt-label'), `Attempt ${n} of 5`);
         await page.click('#twister-record-btn');
-        await page.waitForTimeout(2_500);
+        await waitUntilRecorded(page, 2.5);
         await page.click('#twister-record-btn');
         if (n < 5) await page.waitForFunction((next) => twisterState.currentAttempt === next, n + 1);
       }
       const fifthSavedAt = Date.now();
       await page.waitForFunction(() => state.currentView === 'twisterResults', null, { timeout: RESULT_WAIT_MS });
       console.log(`twister: fifth attempt to results ${Date.now() - fifthSavedAt} ms`);
+      // Attempts that follow each other at once each carry their own audio alone.
+      const calls = await analysisCalls(page, 'analyze_speech_native');
+      const spans = await recordedSpans(page);
+      assert.equal(calls.length, 5);
+      calls.forEach((call, index) => assertCarriesItsRecording(call, spans[index], `attempt ${index + 1}`));
       assert.equal(await page.textContent('#twister-accuracy-value'), '100%');
       assert.equal(await page.textContent('#twister-consistency-value'), '100%');
       assert.equal(await page.textContent('#twister-improvement-value'), '+0%');

@@ -313,7 +313,7 @@ describe('recording an answer', () => {
       await clock.settle();
       assert.equal(window.eval('state.currentView'), target, control);
       assert.equal(devices.recorders[0].state, 'inactive', control);
-      assert.equal(window.eval('state.pcmContext'), null);
+      assert.equal(window.eval('interviewAnswer'), null, 'nothing of the answer is kept');
       await clock.advance(60_000);
       assert.equal(window.eval('state.currentView'), target);
       assert.equal(devices.analyses.length, 0, `${control}: a discarded answer is never analysed`);

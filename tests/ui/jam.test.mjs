@@ -259,6 +259,38 @@ describe('a JAM attempt', () => {
     assert.equal(text(refused.window, 'jam-mic-check-btn'), 'Start Mic Test');
   });
 
+  test('a page too busy to run the countdown\'s ticks still ends the answer at its time', async () => {
+    const { window, clock } = await bootPractice();
+    await openJam(window);
+    await speakFor(window, clock, 1);
+    // Busy elsewhere: no tick runs for 29.5 s, then the late one does.
+    clock.stall(29_500);
+    await clock.advance(0);
+    assert.equal(window.state.currentView, 'jamProcessing');
+    const span = window.recordingSpans.at(-1);
+    assert.deepEqual([span.module, span.stoppedAt - span.startedAt], ['JAM', 30_500]);
+  });
+
+  test('the last piece of a left recording, handed over late, never joins the next recording', async () => {
+    const { window, devices, clock } = await bootPractice();
+    devices.analyzeSpeech = async () => drillReport({ transcript: words(60), overall: 90 });
+    await openJam(window);
+    await speakFor(window, clock, 5);
+    const handOver = devices.recorders[0].ondataavailable;
+    click(window, '#mode-nav-back-btn');
+    await clock.settle();
+    click(window, '#goto-jam');
+    await speakFor(window, clock, 2);
+    const late = new window.Event('dataavailable');
+    late.data = new window.Blob([new Uint8Array(9000)], { type: 'audio/webm' });
+    handOver(late);
+    await clock.advance(28_000 + 5 * 600);
+    assert.equal(window.state.currentView, 'jamResults');
+    assert.equal(devices.speechCalls.length, 1);
+    const sent = Buffer.from(String(devices.speechCalls[0][0]).split(',').pop(), 'base64');
+    assert.equal(sent.length, 4096, 'the second recording\'s own piece alone');
+  });
+
   test('a result that arrives after the learner left takes nothing over, not even the next attempt\'s microphone', async () => {
     const { window, devices, clock } = await bootPractice();
     const answers = [];

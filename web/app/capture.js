@@ -74,6 +74,43 @@ function safeIsTypeSupported(Recorder, mimeType) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Recording spans: the page's own account of what each recorder holds
+
+// Each recording's span on the page's clock, from its recorder's start to the
+// moment its stop was handled. A busy page may handle a Stop press seconds
+// after it was made, and the recording then holds what was said until then:
+// what an analysis receives is judged against this span, never against the
+// clock of whoever pressed the button.
+var RECORDING_SPANS_KEPT = 20;
+var recordingSpans = [];
+var recordingSpanOf = new WeakMap();
+
+function startRecorder(recorder, label, timeSliceMs) {
+  const span = { module: label, startedAt: Date.now(), stoppedAt: null };
+  if (timeSliceMs == null) recorder.start();
+  else recorder.start(timeSliceMs);
+  recordingSpans.push(span);
+  if (recordingSpans.length > RECORDING_SPANS_KEPT) recordingSpans.shift();
+  recordingSpanOf.set(recorder, span);
+  return span;
+}
+
+// Stops a recorder that is still recording; true when it will hand over its
+// last piece and fire its stop event.
+function stopRecorder(recorder) {
+  if (!recorder || recorder.state !== 'recording') return false;
+  const span = recordingSpanOf.get(recorder);
+  if (span && span.stoppedAt === null) span.stoppedAt = Date.now();
+  try {
+    recorder.stop();
+    return true;
+  } catch (error) {
+    console.warn('Recorder stop failed:', error);
+    return false;
+  }
+}
+
 // Empty pieces arrive when a recorder flushes with nothing buffered; they
 // would only pad the joined file.
 function joinRecordedPieces(pieces, mimeType, fallbackType = 'audio/webm') {
@@ -195,9 +232,12 @@ function startPcmFallbackCapture(moduleState, stream, label = 'Audio') {
   }
 }
 
+// The samples land in this capture's own list, so a block the engine hands
+// over late can never join the next capture's.
 function wirePcmFallbackChain(moduleState, context, stream) {
+  const chunks = [];
   moduleState.pcmContext = context;
-  moduleState.pcmChunks = [];
+  moduleState.pcmChunks = chunks;
   moduleState.pcmSampleRate = context.sampleRate || DEFAULT_PCM_SAMPLE_RATE;
   moduleState.pcmSource = context.createMediaStreamSource(stream);
   moduleState.pcmProcessor = context.createScriptProcessor(PCM_FALLBACK_BLOCK_FRAMES, 1, 1);
@@ -205,7 +245,7 @@ function wirePcmFallbackChain(moduleState, context, stream) {
   moduleState.pcmMuteGain.gain.value = 0;
   moduleState.pcmProcessor.onaudioprocess = (event) => {
     const channel = event.inputBuffer.getChannelData(0);
-    moduleState.pcmChunks.push(new Float32Array(channel));
+    chunks.push(new Float32Array(channel));
   };
   moduleState.pcmSource.connect(moduleState.pcmProcessor);
   moduleState.pcmProcessor.connect(moduleState.pcmMuteGain);

@@ -88,9 +88,9 @@ async function processRecording() {
   interviewAnswer = null;
   awaitedAnswer = answer;
   markSessionProcessingSteps('start');
-  var videoBlob = joinRecordedPieces(state.videoChunks, state.videoMimeType, 'video/webm');
-  var sideCapture = stopPcmFallbackCapture(state, true);
-  state.videoChunks = [];
+  var videoBlob = joinRecordedPieces(answer.pieces, answer.mimeType, 'video/webm');
+  var sideCapture = stopPcmFallbackCapture(answer.sideCapture, true);
+  answer.pieces = [];
   var capture = chooseInterviewCapture(videoBlob, sideCapture);
   if (!capture.blob) {
     reportInterviewFailure(answer, buildCaptureIssueMessage(INTERVIEW_MODULE_LABEL, capture.size));

@@ -147,13 +147,19 @@ function newInterviewAnswer() {
     recording: false,
     countdownTimer: null,
     autoStopTimer: null,
+    clockTimer: null,
     recorder: null,
     question: prompt.question,
     category: prompt.category,
     level: state.level,
     duration: state.duration,
     learnerId: learnerStorageId(''),
-    startedAt: null
+    startedAt: null,
+    // What this answer recorded, and nothing of any other answer: its own
+    // video pieces and its own raw side capture of the voice.
+    pieces: [],
+    mimeType: 'video/webm',
+    sideCapture: {}
   };
 }
 
@@ -209,54 +215,44 @@ function startRecording() {
   var answer = interviewAnswer;
   if (!answer || answer.recording) return;
   var stream = state.mediaStream;
-  state.videoChunks = [];
-  state.recordingStartTime = Date.now();
-  startPcmFallbackCapture(state, stream, INTERVIEW_MODULE_LABEL);
+  startPcmFallbackCapture(answer.sideCapture, stream, INTERVIEW_MODULE_LABEL);
   var created = createSessionRecorder(stream);
   state.mediaRecorder = created ? created.recorder : null;
-  state.videoMimeType = (created && created.mimeType) || 'video/webm';
+  answer.mimeType = (created && created.mimeType) || 'video/webm';
   answer.recorder = state.mediaRecorder;
   if (answer.recorder) {
     answer.recorder.ondataavailable = function (event) {
-      if (isCurrentAnswer(answer) && event.data && event.data.size > 0) state.videoChunks.push(event.data);
+      if (event.data && event.data.size > 0) answer.pieces.push(event.data);
     };
     try {
-      answer.recorder.start(VIDEO_PIECE_INTERVAL_MS);
+      startRecorder(answer.recorder, INTERVIEW_MODULE_LABEL, VIDEO_PIECE_INTERVAL_MS);
     } catch (error) {
       console.error('Video recorder could not start:', error);
     }
   }
   answer.recording = true;
-  answer.startedAt = new Date();
+  // Read from the one clock every timer of the answer uses.
+  answer.startedAt = new Date(Date.now());
   setStopButtonEnabled(true);
-  updateTimer();
-  state.timerInterval = setInterval(updateTimer, 1000);
+  showRecordingClock(answer);
+  answer.clockTimer = setInterval(function () { showRecordingClock(answer); }, 1000);
   answer.autoStopTimer = setTimeout(function () {
     if (isCurrentAnswer(answer) && answer.recording) stopRecording();
   }, answer.duration * 1000);
 }
 
-function updateTimer() {
-  setText('rec-timer', formatClock((Date.now() - state.recordingStartTime) / 1000));
+function showRecordingClock(answer) {
+  setText('rec-timer', formatClock((Date.now() - answer.startedAt.getTime()) / 1000));
 }
 
 function clearAnswerTimers(answer) {
-  clearInterval(state.timerInterval);
-  state.timerInterval = null;
   if (!answer) return;
   clearTimeout(answer.countdownTimer);
   clearTimeout(answer.autoStopTimer);
+  clearInterval(answer.clockTimer);
   answer.countdownTimer = null;
   answer.autoStopTimer = null;
-}
-
-function stopRecorderSafely(recorder) {
-  if (!recorder || recorder.state !== 'recording') return;
-  try {
-    recorder.stop();
-  } catch (error) {
-    console.warn('Recorder stop failed:', error);
-  }
+  answer.clockTimer = null;
 }
 
 // Resolves when the recorder has handed over its last piece, or after the
@@ -276,9 +272,9 @@ function abandonAnswer(answer) {
   answer.recording = false;
   clearAnswerTimers(answer);
   if (answer.recorder) answer.recorder.ondataavailable = null;
-  stopRecorderSafely(answer.recorder);
-  stopPcmFallbackCapture(state, false);
-  state.videoChunks = [];
+  stopRecorder(answer.recorder);
+  stopPcmFallbackCapture(answer.sideCapture, false);
+  answer.pieces = [];
   if (isCurrentAnswer(answer)) interviewAnswer = null;
 }
 
@@ -289,7 +285,7 @@ async function stopRecording() {
   setStopButtonEnabled(false);
   clearAnswerTimers(answer);
   var finished = recorderFinished(answer.recorder);
-  stopRecorderSafely(answer.recorder);
+  stopRecorder(answer.recorder);
   await Promise.all([sleep(LAST_PIECE_WAIT_MS), finished]);
   if (!isCurrentAnswer(answer) || state.currentView !== 'recording') {
     abandonAnswer(answer);

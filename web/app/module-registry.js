@@ -89,11 +89,7 @@ function abandonModuleRecorder(moduleState) {
   var recorder = moduleState.mediaRecorder;
   if (recorder && recorder.state === 'recording') {
     recorder.onstop = null;
-    try {
-      recorder.stop();
-    } catch (error) {
-      // Already stopping or torn down by the platform: nothing left to release.
-    }
+    stopRecorder(recorder);
   }
   moduleState.mediaRecorder = null;
 }

@@ -75,10 +75,6 @@ var state = {
   promptIndex: 0,
   mediaStream: null,
   mediaRecorder: null,
-  videoChunks: [],
-  videoMimeType: 'video/webm',
-  recordingStartTime: 0,
-  timerInterval: null,
   audioContext: null,
   analyser: null
 };

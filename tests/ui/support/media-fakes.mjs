@@ -21,6 +21,12 @@ export function installManualClock(win) {
   clock.settle = async () => {
     for (let i = 0; i < 20; i += 1) await new Promise((resolve) => setImmediate(resolve));
   };
+  // A page busy elsewhere: time passes and no timer runs; those that fell due
+  // run late, on the next advance.
+  clock.stall = (ms) => {
+    clock.now += ms;
+    for (const timer of clock.timers.values()) timer.at = Math.max(timer.at, clock.now);
+  };
   clock.advance = async (ms) => {
     const target = clock.now + ms;
     await clock.settle();

@@ -131,7 +131,7 @@ async function startAccentRecording() {
   }
   try {
     setupAccentAudioMeter();
-    startDrillRecorder(accentState, accentState.mediaStream, processAccentRecording);
+    startDrillRecorder(accentState, accentState.mediaStream, processAccentRecording, { label: ACCENT_LABEL });
   } catch (error) {
     console.error('Accent recording could not start:', error);
     abandonModuleRecorder(accentState);
@@ -149,9 +149,7 @@ function stopAccentRecording() {
   if (!accentState.isRecording) return;
   accentState.isRecording = false;
   setAccentRecordingControls(false, 'Processing...');
-  var recorder = accentState.mediaRecorder;
-  if (recorder && recorder.state === 'recording') recorder.stop();
-  else processAccentRecording();
+  if (!stopRecorder(accentState.mediaRecorder)) processAccentRecording();
 }
 
 function releaseAccentResources() {

@@ -52,18 +52,23 @@ function drillButton(className, text) {
 // Starts an audio recorder on `stream` whose pieces land in
 // moduleState.audioChunks; `onStop` runs when it has delivered the last one.
 // The module's clean-up detaches onstop first, so an abandoned recording
-// never reaches the analysis. A `timeSliceMs` of null records in one piece.
-function startDrillRecorder(moduleState, stream, onStop, timeSliceMs) {
-  moduleState.audioChunks = [];
+// never reaches the analysis. Each recording keeps its own list of pieces:
+// the last piece an abandoned recorder hands over after the next recording
+// has begun lands in the abandoned list, never in the new one.
+// `options.label` names the module; a `timeSliceMs` of null records in one piece.
+function startDrillRecorder(moduleState, stream, onStop, options) {
+  var settings = options || {};
+  var pieces = [];
+  moduleState.audioChunks = pieces;
   var created = createBestEffortMediaRecorder(stream, 'audio');
   moduleState.mediaRecorder = created.recorder;
   moduleState.audioMimeType = created.mimeType || 'audio/webm';
   created.recorder.ondataavailable = function (event) {
-    if (event.data && event.data.size > 0) moduleState.audioChunks.push(event.data);
+    if (event.data && event.data.size > 0) pieces.push(event.data);
   };
   created.recorder.onstop = onStop;
-  if (timeSliceMs === null) created.recorder.start();
-  else created.recorder.start(timeSliceMs || DRILL_TIME_SLICE_MS);
+  var timeSliceMs = settings.timeSliceMs === undefined ? DRILL_TIME_SLICE_MS : settings.timeSliceMs;
+  startRecorder(created.recorder, settings.label || 'Drill', timeSliceMs);
   return created.recorder;
 }
 

@@ -17,6 +17,9 @@ var JAM_MIN_WORDS = 10;
 var JAM_SLOW_RATE_WPM = 80;
 var JAM_STEP_MS = 600;
 var JAM_LABEL = 'JAM';
+// The countdown looks at the clock this often, so the answer ends within this
+// long of its time.
+var JAM_CLOCK_STEP_MS = 250;
 var JAM_MIC_HEALTH_PROMPT = 'Run mic test and speak to verify audibility.';
 var JAM_MIC_DENIED_ALERT = 'Could not access microphone. Please check permissions.';
 var JAM_MINIMAL_SPEECH = 'Minimal or no speech detected. Speak clearly into the microphone.';
@@ -37,6 +40,9 @@ var jamState = {
   pcmSampleRate: 16000,
   timerInterval: null,
   secondsLeft: 60,
+  // When the answer's time is up, on the page's clock: a busy page runs its
+  // countdown ticks late, and counting them would let the answer run long.
+  endsAt: 0,
   audioContext: null,
   analyser: null,
   meterFrame: null,
@@ -146,14 +152,15 @@ async function startJamRecording() {
     jamState.mediaStream = stream;
     jamState.audioChunks = [];
     startPcmFallbackCapture(jamState, stream, JAM_LABEL);
-    startDrillRecorder(jamState, stream, processJamRecording);
+    startDrillRecorder(jamState, stream, processJamRecording, { label: JAM_LABEL });
     jamState.attempt += 1;
     showView('jamRecording');
     setText('jam-recording-topic', jamTopic());
     startModuleLevelMeter(jamState, { meterId: 'jam-audio-meter', keepRunning: jamIsRecording });
     jamState.secondsLeft = jamDurationSeconds();
+    jamState.endsAt = Date.now() + jamState.secondsLeft * 1000;
     paintJamCountdown();
-    jamState.timerInterval = setInterval(tickJamCountdown, 1000);
+    jamState.timerInterval = setInterval(tickJamCountdown, JAM_CLOCK_STEP_MS);
   } catch (error) {
     console.error('JAM recording could not start:', error);
     releaseJamResources();
@@ -163,17 +170,17 @@ async function startJamRecording() {
 }
 
 function tickJamCountdown() {
-  jamState.secondsLeft -= 1;
-  paintJamCountdown();
-  if (jamState.secondsLeft <= 0) stopJamRecording();
+  var secondsLeft = Math.max(0, Math.ceil((jamState.endsAt - Date.now()) / 1000));
+  if (secondsLeft !== jamState.secondsLeft) {
+    jamState.secondsLeft = secondsLeft;
+    paintJamCountdown();
+  }
+  if (secondsLeft <= 0) stopJamRecording();
 }
 
 function stopJamRecording() {
   clearModuleTimer(jamState, 'timerInterval');
-  if (jamIsRecording()) {
-    jamState.mediaRecorder.stop();
-    return;
-  }
+  if (stopRecorder(jamState.mediaRecorder)) return;
   releaseJamRecording();
 }
 

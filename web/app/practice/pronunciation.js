@@ -325,7 +325,7 @@ function stopPronunciationTimers() {
 function stopPronunciationRecorder() {
   stopPronunciationTimers();
   setPronunciationRecordingControls(false, 'Tap to record');
-  if (pronunciationIsRecording()) pronunciationState.mediaRecorder.stop();
+  stopRecorder(pronunciationState.mediaRecorder);
 }
 
 async function startPronunciationRecording() {
@@ -344,7 +344,8 @@ async function startPronunciationRecording() {
   }
   var recorder;
   try {
-    recorder = startDrillRecorder(pronunciationState, pronunciationState.mediaStream, processPronunciationRecording);
+    recorder = startDrillRecorder(pronunciationState, pronunciationState.mediaStream, processPronunciationRecording,
+      { label: PRONUNCIATION_LABEL });
   } catch (error) {
     console.error('Pronunciation recorder could not start:', error);
     abandonModuleRecorder(pronunciationState);

@@ -147,7 +147,7 @@ function toggleReadingRecording() {
     return;
   }
   try {
-    startDrillRecorder(readingState, readingState.mediaStream, processReadingRecording);
+    startDrillRecorder(readingState, readingState.mediaStream, processReadingRecording, { label: READING_LABEL });
   } catch (error) {
     console.error('Reading recorder could not start:', error);
     abandonModuleRecorder(readingState);
@@ -166,8 +166,7 @@ function finishReadingRecording() {
   var started = readingState.recordingStartTime;
   readingState.lastRecordingSeconds = started == null ? 0 : Math.max(1, Math.round((Date.now() - started) / 1000));
   setReadingRecordingControls(false, 'Processing...');
-  var recorder = readingState.mediaRecorder;
-  if (recorder && recorder.state === 'recording') recorder.stop();
+  stopRecorder(readingState.mediaRecorder);
 }
 
 // Leaving the reading screens by any route while recording abandons the

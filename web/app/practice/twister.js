@@ -143,12 +143,12 @@ async function startTwisterRecording() {
   if (twisterState.isRecording) {
     var started = twisterState.attemptStartTime;
     twisterState.currentAttemptDurationSeconds = started == null ? 0 : Math.max(1, Math.round((Date.now() - started) / 1000));
-    var recorder = twisterState.mediaRecorder;
-    if (recorder && recorder.state === 'recording') recorder.stop();
+    stopRecorder(twisterState.mediaRecorder);
     return;
   }
   try {
-    startDrillRecorder(twisterState, twisterState.mediaStream, handleTwisterRecordingStop, null);
+    startDrillRecorder(twisterState, twisterState.mediaStream, handleTwisterRecordingStop,
+      { label: TWISTER_LABEL, timeSliceMs: null });
   } catch (error) {
     console.error('Twister recorder could not start:', error);
     abandonModuleRecorder(twisterState);
