@@ -1,8 +1,11 @@
-// Spell-checks the text the learner reads, and the explanations beside it. Every
-// content bank is a plain browser script that defines its data as globals; each
-// global is a bank here, run in a bare vm context, its texts are pulled out, and
-// all of their words go to hunspell (en_US) in one call per bank. Words hunspell does not know fail the check unless a person has
-// reviewed them into spelling-exceptions.txt.
+// Spell-checks the text the learner reads, and the explanations beside it, in
+// British spelling, as Indian schools teach it. Every content bank is a plain
+// browser script that defines its data as globals; each global is a bank here,
+// run in a bare vm context, its texts are pulled out, and all of their words go
+// to hunspell (en_GB) in one call per bank. Words hunspell does not know fail
+// the check unless a person has reviewed them into spelling-exceptions.txt.
+// The British dictionary also lets through a few American forms (gray, the
+// verb practice): AMERICAN_FORMS catches those.
 // Run from anywhere: node tests/content/spelling.mjs
 
 import { readFileSync } from 'node:fs';
@@ -39,6 +42,11 @@ const BANKS = [
       ...detail.practiceWords.map((text, i) => [`${sound}.practiceWords[${i}]`, text]),
       ...detail.practiceSentences.map((text, i) => [`${sound}.practiceSentences[${i}]`, text])
     ])
+  },
+  {
+    script: 'app/practice/jam-bank.js',
+    global: 'JAM_TOPICS',
+    texts: (data) => data.map((text, i) => [`[${i}]`, text])
   },
   {
     script: 'app/practice/twister-bank.js',
@@ -137,6 +145,23 @@ const BANKS = [
   }
 ];
 
+// American forms the British dictionary accepts as variants, with the British
+// form to write instead. "practice" is the British noun, so only its verb uses
+// are caught: after "to" or a helping verb, as a command opening a sentence,
+// and the verb's own endings.
+const AMERICAN_FORMS = [
+  [/\bgray(s|er|est|ish)?\b/i, 'grey'],
+  [/\b(to|will|can|could|should|must|shall|would|let's|please|I|we|you|they) practice\b/i, 'practise (the verb)'],
+  [/(^|[.!?:;]\s+|["'(]\s*)Practice(?= (?!makes)\w)/, 'Practise (the verb)'],
+  [/\bpractic(ed|ing)\b/i, 'practised, practising'],
+  [/\b(he|she|it|team|class|one) practices\b/i, 'practises (the verb)']
+];
+
+function americanForms(texts, script, global) {
+  return texts.flatMap(([where, text]) => AMERICAN_FORMS.filter(([form]) => form.test(text))
+    .map(([form, british]) => `${script} ${global}.${where}: "${text.match(form)[0].trim()}" (write ${british})`));
+}
+
 function loadExceptions() {
   const words = new Set();
   for (const line of readFileSync(join(here, 'spelling-exceptions.txt'), 'utf8').split('\n')) {
@@ -159,7 +184,7 @@ function wordsOf(text) {
 }
 
 function misspelled(words) {
-  const run = spawnSync('hunspell', ['-d', 'en_US', '-l'], { input: words.join('\n') + '\n', encoding: 'utf8' });
+  const run = spawnSync('hunspell', ['-d', 'en_GB', '-l'], { input: words.join('\n') + '\n', encoding: 'utf8' });
   if (run.error) throw new Error(`cannot run hunspell: ${run.error.message}`);
   if (run.status !== 0) throw new Error(`hunspell failed: ${run.stderr}`);
   return new Set(run.stdout.split('\n').filter(Boolean));
@@ -184,7 +209,7 @@ function checkBank(bank, exceptions) {
       }
     }
   }
-  return problems;
+  return [...problems, ...americanForms(texts, bank.script, bank.global)];
 }
 
 const exceptions = loadExceptions();

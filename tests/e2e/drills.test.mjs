@@ -93,7 +93,7 @@ describe('practice drills in headless Chromium', () => {
     await page.waitForFunction(() => state.currentView === 'jamResults', null, { timeout: RESULT_WAIT_MS });
 
     const { prompt, report, recordedSeconds } = await drillCall(page);
-    assert.equal(prompt, 'My favorite hobby');
+    assert.equal(prompt, 'My favourite hobby');
     // The fixed-text model hears its whole 67-word passage in every 30-s window
     // it is given; on a busy machine the recording can run a moment past the
     // countdown, which makes a second, short window.

@@ -129,9 +129,9 @@ describe('a JAM attempt', () => {
     assert.equal(text(window, 'jam-topic-counter'), '20/20');
     assert.equal(text(window, 'jam-topic-text'), 'My goals for the next five years');
     click(window, '#jam-next-topic');
-    assert.equal(text(window, 'jam-topic-text'), 'My favorite hobby');
+    assert.equal(text(window, 'jam-topic-text'), 'My favourite hobby');
     click(window, '#jam-play-topic');
-    assert.deepEqual(spoken, ['My favorite hobby']);
+    assert.deepEqual(spoken, ['My favourite hobby']);
   });
 
   test('a locked level shows its hint and keeps the level; three good Easy topics open Medium', async () => {
@@ -156,7 +156,7 @@ describe('a JAM attempt', () => {
     await speakFor(window, clock, 12);
     assert.equal(window.state.currentView, 'jamRecording');
     assert.equal(text(window, 'jam-timer-text'), '18');
-    assert.equal(text(window, 'jam-recording-topic'), 'My favorite hobby');
+    assert.equal(text(window, 'jam-recording-topic'), 'My favourite hobby');
     assert.equal(devices.recorders[0].slice, 100);
     devices.frames.runOne();
     assert.equal(window.document.getElementById('jam-audio-meter').style.width, `${(40 / 96) * 100}%`);
@@ -165,7 +165,7 @@ describe('a JAM attempt', () => {
     assert.equal(window.state.currentView, 'jamResults');
     assert.equal(devices.speechCalls.length, 1);
     const [, seconds, prompt, mimeType, maxSeconds] = devices.speechCalls[0];
-    assert.deepEqual([seconds, prompt, mimeType, maxSeconds], [30, 'My favorite hobby', 'audio/webm;codecs=opus', 30]);
+    assert.deepEqual([seconds, prompt, mimeType, maxSeconds], [30, 'My favourite hobby', 'audio/webm;codecs=opus', 30]);
     assert.equal(text(window, 'jam-score-value'), '95');
     assert.equal(text(window, 'jam-result-title'), 'Excellent! 🌟');
     assert.equal(text(window, 'jam-transcript-stats'), '65 words (130 WPM)');

@@ -5,6 +5,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
+import { bootPractice } from './support/practice-page.mjs';
 
 const repoRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const webRoot = join(repoRoot, 'web');
@@ -54,10 +55,14 @@ describe('question records', () => {
     assert.deepEqual(count(BANK.map((record) => record.tokens.length)), { 6: 161, 7: 2 });
   });
 
-  test('every record has exactly the fields of the format', () => {
+  test('every record has exactly the fields of the format, and converses only where there are some', () => {
     for (const record of BANK) {
-      assert.deepEqual(Object.keys(record).sort(),
-        ['answer', 'distractors', 'hint', 'id', 'image', 'prep', 'scene', 'scene_name', 'tokens'], `record ${record.id}`);
+      const fields = ['answer', 'distractors', 'hint', 'id', 'image', 'prep', 'scene', 'scene_name', 'tokens'];
+      if ('converses' in record) {
+        fields.push('converses');
+        assert.ok(record.converses.length > 0, `record ${record.id} has an empty converses list`);
+      }
+      assert.deepEqual(Object.keys(record).sort(), fields.sort(), `record ${record.id}`);
     }
   });
 
@@ -117,6 +122,84 @@ describe('distractors', () => {
     const record = BANK.find((r) => r.answer === 'The dog is beside the cone');
     assert.equal(record.scene_name, 'Construction site');
     assert.deepEqual([...record.distractors].sort(), ['above', 'in', 'under']);
+  });
+});
+
+// The word a relation takes when its two things change places: the same word
+// for a symmetric one, the opposite for above and under. "on" turns into
+// "under" as well, but that is only sometimes what anyone would say ("the
+// fire is under the kettle", not "the swing is under the girl"), so only the
+// records that list it accept it.
+const CONVERSE = { beside: 'beside', near: 'near', 'next to': 'next to', above: 'under', under: 'above', below: 'above' };
+const SOMETIMES = { on: 'under' };
+
+const parts = ({ tokens }) => ({ subject: tokens[1], verb: tokens[2], prep: tokens[3], object: tokens.slice(5).join(' ') });
+const plural = (noun) => /s$/.test(noun) && noun !== 'bus';
+// Subject and object swapped around `word`; none when the verb would no longer agree.
+function swapped(record, word) {
+  const { subject, verb, object } = parts(record);
+  if (plural(object) !== (verb === 'are')) return null;
+  return `The ${object} ${verb} ${word} the ${subject}`;
+}
+// Whether the record's tiles make exactly this sentence, every slot filled.
+function buildable(record, sentence) {
+  const tiles = [...record.tokens, ...record.distractors].map((word) => word.toLowerCase());
+  const words = sentence.toLowerCase().split(' ');
+  if (words.length !== record.tokens.length) return false;
+  return words.every((word) => {
+    const at = tiles.indexOf(word);
+    if (at === -1) return false;
+    tiles.splice(at, 1);
+    return true;
+  });
+}
+
+describe('the game\'s check, replayed on every record', async () => {
+  // The game decides; these tests only feed it every sentence a learner could build.
+  const { window } = await bootPractice();
+  const verdict = (record, sentence) => window.pictureVerdict(record, sentence);
+
+  test('the record\'s sentence is accepted in any letter case, a full stop or none', () => {
+    for (const record of BANK) {
+      for (const built of [record.answer, record.answer.toLowerCase(), `${record.answer}.`]) {
+        assert.equal(verdict(record, built), 'answer', `record ${record.id}: "${built}"`);
+      }
+    }
+  });
+
+  test('every true converse the tiles can build is accepted', () => {
+    const missing = [];
+    for (const record of BANK) {
+      const word = CONVERSE[record.prep];
+      const sentence = word && swapped(record, word);
+      if (sentence && buildable(record, sentence) && verdict(record, sentence) !== 'converse') {
+        missing.push(`record ${record.id}: "${sentence}"`);
+      }
+    }
+    assert.deepEqual(missing, [], 'true sentences the game marks wrong');
+  });
+
+  test('a listed converse is buildable from the tiles and one of the converse rules', () => {
+    for (const record of BANK.filter((r) => r.converses)) {
+      const allowed = [CONVERSE[record.prep], SOMETIMES[record.prep]].filter(Boolean)
+        .map((word) => swapped(record, word)).filter(Boolean);
+      for (const sentence of record.converses) {
+        assert.ok(allowed.includes(sentence), `record ${record.id}: "${sentence}" is no converse of "${record.answer}"`);
+        assert.ok(buildable(record, sentence), `record ${record.id}: "${sentence}" cannot be built from its tiles`);
+      }
+    }
+  });
+
+  test('a wrong preposition in either order is still marked wrong', () => {
+    for (const record of BANK) {
+      const { subject, verb, object } = parts(record);
+      for (const word of record.distractors) {
+        for (const built of [`The ${subject} ${verb} ${word} the ${object}`, `The ${object} ${verb} ${word} the ${subject}`]) {
+          if (record.converses?.includes(built)) continue;
+          assert.equal(verdict(record, built), '', `record ${record.id}: "${built}"`);
+        }
+      }
+    }
   });
 });
 

@@ -2,6 +2,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { loadUi } from './support/load-ui.mjs';
+import { bootPractice } from './support/practice-page.mjs';
 import { BANK_PATH, bankScript, buildBank } from '../../tools/content/tense-temple/build.mjs';
 import { VERBS } from '../../tools/content/tense-temple/verbs.mjs';
 
@@ -23,7 +24,11 @@ const PHRASES = {
 // Time words that contradict each tense: the only time words an extra tile may be.
 const CONTRADICTING = { past: ['Tomorrow', 'Tonight'], present: ['Yesterday', 'Tomorrow'], future: ['Yesterday'] };
 // Capitalised words other than the time phrase and the subject.
-const PROPER_NOUNS = new Set(['English', 'Delhi']);
+const PROPER_NOUNS = new Set(['English', 'Delhi', 'Ravi']);
+// Where each time word may also stand inside the sentence: "often" before the
+// verb ("I often dream"), "soon" after "will" ("They will soon finish"),
+// counted in words after the subject.
+const INSIDE_AFTER = { Often: 0, Soon: 1 };
 
 const tally = (values) => values.reduce((counts, value) => ({ ...counts, [value]: (counts[value] ?? 0) + 1 }), {});
 const phraseOf = (record) => Object.keys(PHRASES).find((phrase) => record.english.startsWith(`${phrase} `));
@@ -71,11 +76,11 @@ describe('each question', () => {
     }
   });
 
-  test('english is the tokens joined; the time phrase may also come last', () => {
+  test('english is the tokens joined; accept holds it first, then the other natural orders', () => {
     for (const record of BANK) {
-      const phrase = phraseOf(record);
       assert.equal(record.english, record.tokens.join(' '), `#${record.id}`);
-      assert.deepEqual(record.accept, [record.english, `${record.english.slice(phrase.length + 1)} ${phrase}`], `#${record.id}`);
+      assert.equal(record.accept[0], record.english, `#${record.id}`);
+      assert.equal(new Set(record.accept.map((s) => s.toLowerCase())).size, record.accept.length, `#${record.id} repeats an order`);
     }
   });
 
@@ -110,14 +115,72 @@ describe('each question', () => {
     }
   });
 
-  test('the hint names the time phrase, and for "In the morning" the verb as well', () => {
+  // A time word does not date a sentence ("often" goes with any tense; कल is
+  // yesterday and tomorrow): the Hindi verb does, and naming it gives away
+  // nothing of the English.
+  test('the hint names the Hindi verb form that ends the sentence, never an English word', () => {
     for (const record of BANK) {
-      const phrase = phraseOf(record);
-      const expected = phrase === 'In the morning'
-        ? `'In the morning' and the verb '${record.tokens[verbAt(record)]}' point to the past; choose the past tense and order the words.`
-        : `'${phrase}' points to the ${record.tense}; choose the ${record.tense} tense and order the words.`;
-      assert.equal(record.hint, expected, `#${record.id}`);
+      const [, form, tense] = record.hint.match(/^'([^']+)' is a (\w+) form of the Hindi verb; choose the \2 tense and order the words\.$/) ?? [];
+      assert.ok(form, `#${record.id} hint "${record.hint}"`);
+      assert.equal(tense, record.tense, `#${record.id}`);
+      assert.match(form, /^[\u0900-\u097F]+( [\u0900-\u097F]+)?$/, `#${record.id}`);
+      assert.ok(record.hindi.endsWith(` ${form}।`), `#${record.id}: "${form}" does not end ${record.hindi}`);
+      if (record.tense === 'present') assert.equal(form.split(' ').length, 2, `#${record.id}: the present needs its helping verb`);
     }
+  });
+});
+
+// The natural orders of a record's words, built here from the time phrase's
+// rules rather than read from the record: first, last, and inside where
+// INSIDE_AFTER allows it.
+function naturalOrders(record) {
+  const phrase = phraseOf(record);
+  const rest = record.tokens.slice(subjectAt(record));
+  const found = [record.english, `${rest.join(' ')} ${phrase}`];
+  if (phrase in INSIDE_AFTER) {
+    const at = INSIDE_AFTER[phrase] + 1;
+    found.push([...rest.slice(0, at), phrase, ...rest.slice(at)].join(' '));
+  }
+  return found;
+}
+
+describe('the game\'s check, replayed on every question', async () => {
+  const { window } = await bootPractice();
+  const accepted = (record, built) => window.tenseOrderRight(record, built);
+
+  test('every natural order the tiles can build is accepted, in any letter case, a full stop or none', () => {
+    const missing = [];
+    for (const record of BANK) {
+      for (const order of naturalOrders(record)) {
+        for (const built of [order, order.toLowerCase(), `${order}.`]) {
+          if (!accepted(record, built)) missing.push(`#${record.id}: "${built}"`);
+        }
+      }
+    }
+    assert.deepEqual(missing, [], 'right answers the game marks wrong');
+  });
+
+  test('the words in reverse order, or with an extra tile in place of a word, are not', () => {
+    for (const record of BANK) {
+      assert.equal(accepted(record, [...record.tokens].reverse().join(' ')), false, `#${record.id}`);
+      const swapped = [...record.tokens];
+      swapped[verbAt(record)] = record.distractors[0];
+      assert.equal(accepted(record, swapped.join(' ')), false, `#${record.id} with "${record.distractors[0]}"`);
+    }
+  });
+
+  test('the answer the learner is shown is written as a sentence, in an accepted and natural order', () => {
+    const faults = [];
+    for (const record of BANK) {
+      const { model } = record;
+      const words = String(model).replace(/\.$/, '').split(' ');
+      const capitalInside = words.slice(1).find((word) => /^[A-Z]/.test(word) && word !== 'I' && !PROPER_NOUNS.has(word));
+      if (!/^[A-Z]/.test(model) || !model.endsWith('.') || capitalInside) faults.push(`#${record.id} "${model}" is not written as a sentence`);
+      if (!accepted(record, model)) faults.push(`#${record.id} "${model}" is not accepted`);
+      // "Daily he cycles" is an order nobody says.
+      if (/^Daily /.test(model)) faults.push(`#${record.id} "${model}" puts "daily" first`);
+    }
+    assert.deepEqual(faults, []);
   });
 });
 

@@ -139,10 +139,11 @@ describe('roots that mean the same', () => {
     }
   });
 
-  test('the roots for seeing, writing and water are grouped', () => {
+  test('the roots for seeing, writing, water and form are grouped', () => {
     const together = (...roots) => SAME_MEANINGS.some((group) => roots.every((root) => group.includes(root)));
     assert.ok(together('-scope', '-vis/-vid'), 'to see');
     assert.ok(together('-graph', '-scrib/-script'), 'to write');
     assert.ok(together('-aqua', '-hydro'), 'water');
+    assert.ok(together('-oid', '-morph'), 'form: what "resembling" a thing means');
   });
 });

@@ -119,6 +119,24 @@ describe('the mended questions', () => {
     }
   });
 
+  test('no test asks the same question twice', async () => {
+    const { window, clock } = await bootPractice({ levels: { etymology: { easy: { test: 70 }, medium: { test: 70 } } } });
+    for (const level of ['easy', 'medium', 'hard']) {
+      window.showView('vocabHome');
+      click(window, `[data-vocab-level="${level}"]`);
+      for (let test = 0; test < 40; test += 1) {
+        click(window, '#vocab-quiz-btn');
+        const asked = [];
+        for (let n = 0; n < 10; n += 1) {
+          asked.push(window.vocabState.question.text);
+          window.document.querySelector('#vocab-quiz-options .vocab-option').click();
+          await clock.advance(1200);
+        }
+        assert.equal(new Set(asked).size, 10, `${level}: ${asked.join(' | ')}`);
+      }
+    }
+  });
+
   test('the root -oid lists cuboid, not void', async () => {
     const { window } = await bootPractice();
     assert.deepEqual(plain(window.ROOT_WORDS[0].words), ['android', 'humanoid', 'asteroid', 'cuboid', 'paranoid']);

@@ -14,9 +14,10 @@ function tenseRecord(id, overrides = {}) {
     tense: 'past',
     tokens,
     distractors: ['go', 'will', 'Tomorrow'],
-    hint: "'Last week' points to the past; choose the past tense and order the words.",
+    hint: "'गया' is a past form of the Hindi verb; choose the past tense and order the words.",
     english,
     accept: [english, 'I went home Last week'],
+    model: 'Last week I went home.',
     ...overrides,
   };
 }
@@ -27,6 +28,17 @@ const FUTURE = tenseRecord(90, {
   distractors: ['went', 'Yesterday'],
   english: 'Next week He will go home',
   accept: ['Next week He will go home', 'He will go home Next week'],
+  model: 'Next week he will go home.',
+});
+
+const OFTEN = tenseRecord(92, {
+  hindi: 'अक्सर मैं सपने देखता हूँ।',
+  tense: 'present',
+  tokens: ['Often', 'I', 'dream'],
+  distractors: ['dreamed', 'dreams'],
+  english: 'Often I dream',
+  accept: ['Often I dream', 'I dream Often', 'I often dream'],
+  model: 'I often dream.',
 });
 
 const TWO_THE = tenseRecord(91, {
@@ -34,6 +46,7 @@ const TWO_THE = tenseRecord(91, {
   distractors: ['see'],
   english: 'Yesterday I saw the cat on the wall',
   accept: ['Yesterday I saw the cat on the wall', 'I saw the cat on the wall Yesterday'],
+  model: 'Yesterday I saw the cat on the wall.',
 });
 
 async function bootGame(globals) {
@@ -225,19 +238,23 @@ describe('Tense Temple', () => {
   const bold = (sentence) => `<strong>${sentence}</strong>`;
   const cases = [
     { name: 'time phrase last, right tense', record: tenseRecord(1), words: ['I', 'went', 'home', 'Last', 'week'],
-      tense: 'past', right: true, html: `Past tense selected correctly. ${bold('Last week I went home')}` },
+      tense: 'past', right: true, html: `Past tense selected correctly. ${bold('Last week I went home.')}` },
     { name: 'a wrong order', record: tenseRecord(1), words: ['home', 'I', 'went', 'Last', 'week'], tense: 'past',
-      right: false, html: `Here, the correct sentence is ${bold('Last week I went home')}.` },
+      right: false, html: `Here, the correct sentence is ${bold('Last week I went home.')}` },
+    { name: 'an adverb inside the sentence, its tile capitalised', record: OFTEN, words: ['I', 'Often', 'dream'],
+      tense: 'present', right: true, html: `Present tense selected correctly. ${bold('I often dream.')}` },
+    { name: 'an adverb where no accepted order has it', record: OFTEN, words: ['dream', 'I', 'Often'],
+      tense: 'present', right: false, html: `Here, the correct sentence is ${bold('I often dream.')}` },
     { name: 'right order, wrong tense', record: tenseRecord(1), words: ['Last', 'week', 'I', 'went', 'home'],
       tense: 'present', right: false, html: `Here, the tense is ${bold('past')}.` },
     { name: 'wrong order and tense', record: FUTURE, words: ['Next', 'week', 'He', 'go', 'will', 'home'],
       tense: 'past', right: false,
-      html: `Here, the tense is ${bold('future')}, and the correct sentence is ${bold('Next week He will go home')}.` },
+      html: `Here, the tense is ${bold('future')}, and the correct sentence is ${bold('Next week he will go home.')}` },
     { name: 'a distractor placed', record: tenseRecord(1), words: ['Last', 'week', 'I', 'go', 'home'], tense: 'past',
-      right: false, html: `Here, the correct sentence is ${bold('Last week I went home')}.` },
+      right: false, html: `Here, the correct sentence is ${bold('Last week I went home.')}` },
     { name: 'two "the" tiles either way round', record: TWO_THE,
       words: ['Yesterday', 'I', 'saw', 'the', 'cat', 'on', 'the', 'wall'], swapThe: true, tense: 'past', right: true,
-      html: `Past tense selected correctly. ${bold('Yesterday I saw the cat on the wall')}` },
+      html: `Past tense selected correctly. ${bold('Yesterday I saw the cat on the wall.')}` },
   ];
   for (const c of cases) {
     test(`check: ${c.name}`, async () => {
@@ -446,19 +463,30 @@ describe('PictureSpeak Puzzle', () => {
     assert.equal($(unnamed, 'ps-image').alt, 'Picture scene');
   });
 
+  const CONVERSE = { ...DOG, converses: ['The cone is beside the dog'] };
   const checks = [
     { name: 'the two articles swapped', words: ['the', 'dog', 'is', 'beside', 'The', 'cone'], right: true,
       html: '<strong>The dog is beside the cone</strong>. The preposition <strong>beside</strong> matches the picture.' },
     { name: 'a distractor placed', words: ['The', 'dog', 'is', 'under', 'the', 'cone'], right: false,
       html: 'The correct sentence is <strong>The dog is beside the cone</strong>.' },
+    { name: 'a listed converse, built with the capital "The" last', record: CONVERSE,
+      words: ['the', 'cone', 'is', 'beside', 'The', 'dog'], right: true,
+      html: '<strong>The cone is beside the dog</strong> is right too. ' +
+        'Another way to say it: <strong>The dog is beside the cone</strong>.' },
+    { name: 'a converse the record does not list', words: ['The', 'cone', 'is', 'beside', 'the', 'dog'], right: false,
+      html: 'The correct sentence is <strong>The dog is beside the cone</strong>.' },
+    { name: 'a wrong preposition in the converse order', record: CONVERSE,
+      words: ['The', 'cone', 'is', 'under', 'the', 'dog'], right: false,
+      html: 'The correct sentence is <strong>The dog is beside the cone</strong>.' },
   ];
   for (const c of checks) {
     test(`check: ${c.name}`, async () => {
-      const window = await bootPicture();
+      const window = await bootPicture(c.record);
       place(window, c.words);
       $(window, 'ps-check').click();
       assert.equal(feedbackOf(window, 'ps').title, c.right ? 'Great!' : 'Not quite');
       assert.equal(feedbackOf(window, 'ps').html, c.html);
+      assert.equal(text(window, 'ps-nav-score'), c.right ? '10' : '0');
     });
   }
 

@@ -460,11 +460,11 @@ var GRAMMAR_GRANDMASTER = {
               "topic": "verb",
               "type": "mcq",
               "prompt": "Which of these words is a verb?",
-              "options": ["eat","tasty","kitchen","spoon"],
+              "options": ["eat","tasty","kitchen","plate"],
               "answer": ["eat"],
               "explain": {
-                "en": "\"Eat\" is an action, so it is a verb. \"Tasty\" is an adjective; \"kitchen\" and \"spoon\" are nouns.",
-                "hi": "\"eat\" एक काम है, इसलिए यह क्रिया है। \"tasty\" विशेषण है; \"kitchen\" और \"spoon\" संज्ञा हैं।"
+                "en": "\"Eat\" is an action, so it is a verb. \"Tasty\" is an adjective; \"kitchen\" and \"plate\" are nouns.",
+                "hi": "\"eat\" एक काम है, इसलिए यह क्रिया है। \"tasty\" विशेषण है; \"kitchen\" और \"plate\" संज्ञा हैं।"
               },
               "hint": {"en":"Which word is something you can do?","hi":"कौन-सा शब्द ऐसा काम है जो आप कर सकते हैं?"}
             },
@@ -613,7 +613,7 @@ var GRAMMAR_GRANDMASTER = {
               "answer": ["Tall","cool"],
               "explain": {
                 "en": "\"Tall\" describes the trees and \"cool\" describes the shade, so both are adjectives.",
-                "hi": "\"Tall\" पेड़ों की और \"cool\" छाया की विशेषता बताता है, इसलिए दोनों विशेषण हैं।"
+                "hi": "\"Tall\" पेड़ों की और \"cool\" छाया की विशेषता बताते हैं, इसलिए दोनों विशेषण हैं।"
               },
               "hint": {
                 "en": "This sentence has two describing words.",
@@ -1582,11 +1582,11 @@ var GRAMMAR_GRANDMASTER = {
             "topic": "verb",
             "type": "mcq",
             "prompt": "Which of these words is a verb?",
-            "options": ["eat","tasty","kitchen","spoon"],
+            "options": ["eat","tasty","kitchen","plate"],
             "answer": ["eat"],
             "explain": {
-              "en": "\"Eat\" is an action, so it is a verb. \"Tasty\" is an adjective; \"kitchen\" and \"spoon\" are nouns.",
-              "hi": "\"eat\" एक काम है, इसलिए यह क्रिया है। \"tasty\" विशेषण है; \"kitchen\" और \"spoon\" संज्ञा हैं।"
+              "en": "\"Eat\" is an action, so it is a verb. \"Tasty\" is an adjective; \"kitchen\" and \"plate\" are nouns.",
+              "hi": "\"eat\" एक काम है, इसलिए यह क्रिया है। \"tasty\" विशेषण है; \"kitchen\" और \"plate\" संज्ञा हैं।"
             },
             "hint": {"en":"Which word is something you can do?","hi":"कौन-सा शब्द ऐसा काम है जो आप कर सकते हैं?"}
           },
@@ -2350,7 +2350,7 @@ var GRAMMAR_GRANDMASTER = {
             "blocks": [
               {
                 "en": "The object is the person or thing that receives the action of the verb. Ask \"what?\" or \"whom?\" after the verb: Ravi kicked the ball. Kicked what? The ball.",
-                "hi": "Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद \"क्या?\" या \"किसे?\" पूछिए: Ravi kicked the ball. किसे मारा? The ball."
+                "hi": "Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद \"क्या?\" या \"किसे?\" पूछिए: Ravi kicked the ball. किस चीज़ को लात मारी? The ball."
               },
               {
                 "en": "Not every verb takes an object. In \"The baby slept\" there is no object; in \"The baby drank milk\", \"milk\" is the object.",
@@ -2393,7 +2393,7 @@ var GRAMMAR_GRANDMASTER = {
               "answer": ["ball"],
               "explain": {
                 "en": "Kicked what? The ball. \"Ball\" receives the action, so it is the object.",
-                "hi": "किसे मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
+                "hi": "किस चीज़ को लात मारी? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
               },
               "hint": {
                 "en": "Ask \"what?\" after the verb \"kicked\".",
@@ -2676,7 +2676,7 @@ var GRAMMAR_GRANDMASTER = {
             "answer": ["ball"],
             "explain": {
               "en": "Kicked what? The ball. \"Ball\" receives the action, so it is the object.",
-              "hi": "किसे मारा? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
+              "hi": "किस चीज़ को लात मारी? The ball. क्रिया का असर \"ball\" पर पड़ा, इसलिए यह कर्म है।"
             },
             "hint": {"en":"Ask \"what?\" after the verb \"kicked\".","hi":"क्रिया \"kicked\" के बाद \"क्या?\" पूछिए।"}
           },
@@ -4148,8 +4148,8 @@ var GRAMMAR_GRANDMASTER = {
                 "hi": "इसका सामान्य क्रम है: पहले कर्ता, फिर क्रिया, फिर बाकी शब्द: The Ganga flows through Varanasi."
               },
               {
-                "en": "A statement with \"not\" or \"never\" is a negative sentence, which has its own lesson. Here, an assertive sentence means a positive statement.",
-                "hi": "\"not\" या \"never\" वाला कथन Negative sentence (निषेधवाचक वाक्य) है, जिसका अलग पाठ है। यहाँ Assertive sentence का अर्थ है सकारात्मक कथन।"
+                "en": "A statement can be affirmative or negative, and both are assertive sentences: Ravi plays cricket. Ravi does not play cricket. The lesson on negative sentences shows how to make the second kind.",
+                "hi": "कथन सकारात्मक भी हो सकता है और नकारात्मक भी, और दोनों Assertive sentence (विधानवाचक वाक्य) हैं: Ravi plays cricket. Ravi does not play cricket. नकारात्मक कथन बनाना Negative sentence (निषेधवाचक वाक्य) के पाठ में सिखाया गया है।"
               }
             ],
             "examples": [
@@ -4259,8 +4259,8 @@ var GRAMMAR_GRANDMASTER = {
                 "hi": "Negative sentence (निषेधवाचक वाक्य) बताता है कि कोई बात सच नहीं है या कोई काम नहीं होता। इसमें \"not\" (n't), \"never\" या \"no\" आता है: I am not tired. She never tells lies."
               },
               {
-                "en": "With am, is, are, was, were, has, have, will and can, put \"not\" after that verb: He is not here. We will not go.",
-                "hi": "am, is, are, was, were, has, have, will और can के साथ \"not\" उसी क्रिया के बाद आता है: He is not here. We will not go."
+                "en": "With am, is, are, was, were, will and can, put \"not\" after that verb: He is not here. We will not go. Has and have take \"not\" after them only as helping verbs: She has not finished. When have means to own, use do not: We do not have a dog.",
+                "hi": "am, is, are, was, were, will और can के साथ \"not\" उसी क्रिया के बाद आता है: He is not here. We will not go. has और have के बाद \"not\" तभी आता है जब वे सहायक क्रिया हों: She has not finished. जब have का अर्थ \"पास होना\" हो, तब do not लगाइए: We do not have a dog."
               },
               {
                 "en": "With other verbs, use do not, does not or did not and the base form of the verb: I do not eat meat. He does not play. They did not come.",

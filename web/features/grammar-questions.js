@@ -195,7 +195,7 @@ function gmCheckOrder(question, view) {
   }
   var built = WordGames.placedWords(view.tiles).join(' ').toLowerCase();
   view.chosen = built;
-  grade(built === String(question.answer && question.answer[0] || '').toLowerCase());
+  grade(WordGames.sameSentence(built, question.answer && question.answer[0] || ''));
 }
 
 // An incomplete answer is only pointed out: a plain notice, no verdict icon.

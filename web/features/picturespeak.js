@@ -21,16 +21,31 @@ function renderPicture(round, question) {
   drawPictureTiles(round);
 }
 
+// Which accepted sentence the built one is: the record's own, one of its
+// true converses ("The bench is beside the bike" for "The bike is beside the
+// bench"), or none.
+function pictureVerdict(question, built) {
+  if (WordGames.sameSentence(built, question.answer)) return 'answer';
+  var converses = Array.isArray(question.converses) ? question.converses : [];
+  return converses.some(function (sentence) { return WordGames.sameSentence(built, sentence); }) ? 'converse' : '';
+}
+
 function checkPicture(round, question) {
   if (round.placed.length < round.numSlots) {
     WordGames.notYet(pictureSpeak, 'Almost there', 'Place all the words into the sentence first.');
     return;
   }
-  var right = WordGames.builtSentence(round).toLowerCase() === String(question.answer).toLowerCase();
+  var built = WordGames.builtSentence(round);
+  var verdict = pictureVerdict(question, built);
   var answer = '<strong>' + WordGames.esc(question.answer) + '</strong>';
-  if (right) {
+  if (verdict === 'answer') {
     WordGames.settleAnswer(pictureSpeak, true, 'Great!',
       answer + '. The preposition <strong>' + WordGames.esc(question.prep) + '</strong> matches the picture.');
+  } else if (verdict === 'converse') {
+    // The learner's tiles keep the bank's capitals; show what they built as a sentence.
+    WordGames.settleAnswer(pictureSpeak, true, 'Great!',
+      '<strong>' + WordGames.esc(WordGames.cap(built.toLowerCase())) + '</strong> is right too. ' +
+      'Another way to say it: ' + answer + '.');
   } else {
     WordGames.settleAnswer(pictureSpeak, false, 'Not quite', 'The correct sentence is ' + answer + '.');
   }

@@ -1,6 +1,6 @@
 // Tense Temple: translate a Hindi sentence into English with word tiles and
 // name its tense. A question is right only when both the order and the tense
-// are; the time phrase may stand first or last.
+// are; the time phrase may stand wherever it naturally does.
 
 var TENSE_BUTTON_SELECTOR = '#tense-chooser [data-tense]';
 
@@ -43,9 +43,16 @@ function chooseTense(tense) {
 }
 
 function acceptedTenseSentences(question) {
-  var accepted = Array.isArray(question.accept) && question.accept.length > 0
+  return Array.isArray(question.accept) && question.accept.length > 0
     ? question.accept : [question.tokens.join(' ')];
-  return accepted.map(function (sentence) { return String(sentence).toLowerCase(); });
+}
+
+// Whether the built sentence is one of the accepted orders: letter case and a
+// final full stop never count against the learner.
+function tenseOrderRight(question, built) {
+  return acceptedTenseSentences(question).some(function (sentence) {
+    return WordGames.sameSentence(built, sentence);
+  });
 }
 
 function checkTense(round, question) {
@@ -57,18 +64,20 @@ function checkTense(round, question) {
     WordGames.notYet(tenseTemple, 'Pick a tense', 'Choose Present, Past, or Future before checking.');
     return;
   }
-  var built = WordGames.builtSentence(round).toLowerCase();
-  var orderRight = acceptedTenseSentences(question).indexOf(built) !== -1;
+  var orderRight = tenseOrderRight(question, WordGames.builtSentence(round));
   var tenseRight = round.tense === question.tense;
-  var english = '<strong>' + WordGames.esc(question.english) + '</strong>';
+  // The tiles keep the bank's capitals and order; the learner is shown the
+  // answer written as a sentence, full stop included.
+  var model = '<strong>' + WordGames.esc(question.model || question.english + '.') + '</strong>';
   if (orderRight && tenseRight) {
     WordGames.settleAnswer(tenseTemple, true, 'Great!',
-      WordGames.esc(WordGames.cap(question.tense)) + ' tense selected correctly. ' + english);
+      WordGames.esc(WordGames.cap(question.tense)) + ' tense selected correctly. ' + model);
   } else {
     var reasons = [];
     if (!tenseRight) reasons.push('the tense is <strong>' + WordGames.esc(question.tense) + '</strong>');
-    if (!orderRight) reasons.push('the correct sentence is ' + english);
-    WordGames.settleAnswer(tenseTemple, false, 'Not quite', 'Here, ' + reasons.join(', and ') + '.');
+    if (!orderRight) reasons.push('the correct sentence is ' + model);
+    WordGames.settleAnswer(tenseTemple, false, 'Not quite',
+      'Here, ' + reasons.join(', and ') + (orderRight ? '.' : ''));
   }
   drawTenseTiles(round);
   paintTenseChooser(round);

@@ -37,6 +37,17 @@
     return placedWords(state).join(' ');
   }
 
+  // How every game compares a built sentence with a written one: tiles keep
+  // the bank's capitals ("The", "In the morning We") and carry no full stop,
+  // while the sentences a learner is shown are written as sentences.
+  function sentenceKey(text) {
+    return String(text == null ? '' : text).trim().replace(/[.!?]+$/, '').replace(/\s+/g, ' ').toLowerCase();
+  }
+
+  function sameSentence(a, b) {
+    return sentenceKey(a) === sentenceKey(b);
+  }
+
   // Appends a tile when the question is open, the tile exists, is not placed
   // yet and a slot is free; says whether it did.
   function placeTile(state, id) {
@@ -153,6 +164,7 @@
   games.createTileState = createTileState;
   games.placedWords = placedWords;
   games.builtSentence = builtSentence;
+  games.sameSentence = sameSentence;
   games.placeTile = placeTile;
   games.removeTileAt = removeAt;
   games.resetTiles = resetTiles;

@@ -111,7 +111,7 @@ export default {
         title: 'The Object',
         blocks: [
           ['The object is the person or thing that receives the action of the verb. Ask "what?" or "whom?" after the verb: Ravi kicked the ball. Kicked what? The ball.',
-            'Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद "क्या?" या "किसे?" पूछिए: Ravi kicked the ball. किसे मारा? The ball.'],
+            'Object (कर्म) वह व्यक्ति या वस्तु है जिस पर क्रिया का असर पड़ता है। क्रिया के बाद "क्या?" या "किसे?" पूछिए: Ravi kicked the ball. किस चीज़ को लात मारी? The ball.'],
           ['Not every verb takes an object. In "The baby slept" there is no object; in "The baby drank milk", "milk" is the object.',
             'हर क्रिया के साथ कर्म नहीं आता। "The baby slept" में कोई कर्म नहीं है; "The baby drank milk" में "milk" कर्म है।'],
           ['Some verbs take two objects: Mother gave me a gift. "A gift" is the thing given (the direct object) and "me" is the person who receives it (the indirect object).',
@@ -130,7 +130,7 @@ export default {
       practice: [
         { type: 'select_word', test: true, ask: 'Which word is the object?', sentence: 'Sanjay kicked the ball.', answer: 'ball',
           explain: ['Kicked what? The ball. "Ball" receives the action, so it is the object.',
-            'किसे मारा? The ball. क्रिया का असर "ball" पर पड़ा, इसलिए यह कर्म है।'],
+            'किस चीज़ को लात मारी? The ball. क्रिया का असर "ball" पर पड़ा, इसलिए यह कर्म है।'],
           hint: ['Ask "what?" after the verb "kicked".',
             'क्रिया "kicked" के बाद "क्या?" पूछिए।'] },
         { type: 'select_word', ask: 'Which word is the object?', sentence: 'The cow eats grass.', answer: 'grass',

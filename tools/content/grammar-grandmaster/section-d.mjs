@@ -18,8 +18,8 @@ export default {
             'Assertive sentence (विधानवाचक वाक्य) कोई बात कहता है: कोई तथ्य, विचार या राय। इसके अंत में पूर्ण विराम (full stop .) लगता है।'],
           ['Its usual order is subject, then verb, then the rest: The Ganga flows through Varanasi.',
             'इसका सामान्य क्रम है: पहले कर्ता, फिर क्रिया, फिर बाकी शब्द: The Ganga flows through Varanasi.'],
-          ['A statement with "not" or "never" is a negative sentence, which has its own lesson. Here, an assertive sentence means a positive statement.',
-            '"not" या "never" वाला कथन Negative sentence (निषेधवाचक वाक्य) है, जिसका अलग पाठ है। यहाँ Assertive sentence का अर्थ है सकारात्मक कथन।']
+          ['A statement can be affirmative or negative, and both are assertive sentences: Ravi plays cricket. Ravi does not play cricket. The lesson on negative sentences shows how to make the second kind.',
+            'कथन सकारात्मक भी हो सकता है और नकारात्मक भी, और दोनों Assertive sentence (विधानवाचक वाक्य) हैं: Ravi plays cricket. Ravi does not play cricket. नकारात्मक कथन बनाना Negative sentence (निषेधवाचक वाक्य) के पाठ में सिखाया गया है।']
         ],
         examples: ['India has many languages.', 'My brother works in Hyderabad.', 'The shop opens at nine.', 'I enjoy reading stories.'],
         mistakes: [
@@ -65,8 +65,8 @@ export default {
         blocks: [
           ['A negative sentence says that something is not true or does not happen. It uses "not" (n\'t), "never" or "no": I am not tired. She never tells lies.',
             'Negative sentence (निषेधवाचक वाक्य) बताता है कि कोई बात सच नहीं है या कोई काम नहीं होता। इसमें "not" (n\'t), "never" या "no" आता है: I am not tired. She never tells lies.'],
-          ['With am, is, are, was, were, has, have, will and can, put "not" after that verb: He is not here. We will not go.',
-            'am, is, are, was, were, has, have, will और can के साथ "not" उसी क्रिया के बाद आता है: He is not here. We will not go.'],
+          ['With am, is, are, was, were, will and can, put "not" after that verb: He is not here. We will not go. Has and have take "not" after them only as helping verbs: She has not finished. When have means to own, use do not: We do not have a dog.',
+            'am, is, are, was, were, will और can के साथ "not" उसी क्रिया के बाद आता है: He is not here. We will not go. has और have के बाद "not" तभी आता है जब वे सहायक क्रिया हों: She has not finished. जब have का अर्थ "पास होना" हो, तब do not लगाइए: We do not have a dog.'],
           ['With other verbs, use do not, does not or did not and the base form of the verb: I do not eat meat. He does not play. They did not come.',
             'बाकी क्रियाओं के साथ do not, does not या did not और क्रिया का मूल रूप आता है: I do not eat meat. He does not play. They did not come.']
         ],

@@ -11,6 +11,10 @@
 // 450 questions tempting in the same way and never offers a tile that is
 // itself part of the answer.
 //
+// The tiles keep the time-phrase-first order with capitalised subjects; what
+// the learner is shown as the answer (`model`) is written as a sentence, in
+// the order people say it.
+//
 // Run: node tools/content/tense-temple/build.mjs
 
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -79,12 +83,42 @@ function extraTiles(tense, subject, [base, third, past], count, id) {
   return pools[tense].slice(0, count);
 }
 
-function hintFor(tense, phrase, verbWord) {
-  // "In the morning" alone does not date a sentence; the verb does.
-  if (phrase === 'In the morning') {
-    return `'${phrase}' and the verb '${verbWord}' point to the past; choose the past tense and order the words.`;
+// Time words do not date a sentence by themselves ("often" goes with any
+// tense, and कल is both yesterday and tomorrow); the Hindi verb does. The hint
+// names that verb form, so it teaches where to look without giving away the
+// English: the present's participle with its helping verb, the last word
+// otherwise.
+function hintFor(tense, hindi) {
+  const words = hindi.replace(/।$/, '').split(' ');
+  const form = words.slice(tense === 'present' ? -2 : -1).join(' ');
+  return `'${form}' is a ${tense} form of the Hindi verb; choose the ${tense} tense and order the words.`;
+}
+
+// Where else the time word may stand, naturally: "often" before the verb
+// ("I often dream"), "soon" after "will" ("They will soon finish lunch").
+const MIDDLE_AFTER = { Often: 0, Soon: 1 };
+
+// The orders a learner may build from the time phrase and the rest of the
+// sentence (subject first), the written one first: the time phrase first,
+// last, and where it also sits naturally inside the sentence.
+function orders(phrase, rest) {
+  const found = [`${phrase} ${rest.join(' ')}`, `${rest.join(' ')} ${phrase}`];
+  if (phrase in MIDDLE_AFTER) {
+    const at = MIDDLE_AFTER[phrase] + 1;
+    found.push([...rest.slice(0, at), phrase.toLowerCase(), ...rest.slice(at)].join(' '));
   }
-  return `'${phrase}' points to the ${tense}; choose the ${tense} tense and order the words.`;
+  return found;
+}
+
+// The answer as the learner is shown it: written as a sentence, in the order
+// people say it ("He cycles daily.", not "Daily He cycles"; "I often dream.").
+const SHOWN_ORDER = { Daily: 1, Often: 2 };
+
+function modelSentence(phrase, rest) {
+  const [subject, ...more] = rest;
+  const sentence = orders(phrase, [subject === 'I' ? subject : subject.toLowerCase(), ...more])[SHOWN_ORDER[phrase] ?? 0]
+    .replace(new RegExp(`(.) ${phrase}$`), (_, before) => `${before} ${phrase.toLowerCase()}`);
+  return `${sentence.charAt(0).toUpperCase()}${sentence.slice(1)}.`;
 }
 
 function buildRecord(row, id) {
@@ -94,22 +128,24 @@ function buildRecord(row, id) {
   if (!phrase) throw new Error(`${where}: starts with none of the ${tense} time phrases`);
   const subjectAt = phrase.split(' ').length;
   if (!SUBJECTS.includes(tokens[subjectAt])) throw new Error(`${where}: "${tokens[subjectAt]}" is not a subject`);
-  const { verb, word } = verbOf(row, tokens, subjectAt);
+  const { verb } = verbOf(row, tokens, subjectAt);
   const distractors = extraTiles(tense, tokens[subjectAt], verb, row.extraTiles, id);
   const lower = new Set(tokens.map((token) => token.toLowerCase()));
   const clash = distractors.find((tile) => lower.has(tile.toLowerCase()));
   if (clash) throw new Error(`${where}: the extra tile "${clash}" is also a word of the sentence`);
   // "read" is its own past: a verb like it would give two identical tiles.
   if (new Set(distractors).size !== distractors.length) throw new Error(`${where}: two extra tiles are the same word`);
+  const rest = tokens.slice(subjectAt);
   return {
     id,
     hindi,
     tense,
     tokens,
     distractors,
-    hint: hintFor(tense, phrase, word),
+    hint: hintFor(tense, hindi),
     english,
-    accept: [english, `${tokens.slice(subjectAt).join(' ')} ${phrase}`]
+    accept: orders(phrase, rest),
+    model: modelSentence(phrase, rest)
   };
 }
 
@@ -120,8 +156,9 @@ export function buildBank() {
 export function bankScript(bank) {
   return [
     '// Tense Temple questions: a Hindi sentence, its English translation as word',
-    '// tiles in time-phrase-first order, extra tiles that tempt a wrong tense, and',
-    '// the tense. Built by tools/content/tense-temple/build.mjs from the tables',
+    '// tiles in time-phrase-first order, extra tiles that tempt a wrong tense, the',
+    '// tense, every natural order accepted and the answer as the learner is shown',
+    '// it. Built by tools/content/tense-temple/build.mjs from the tables',
     '// beside it: edit those and build again rather than editing this file.',
     'var TENSE_TEMPLE_QUESTIONS = [',
     bank.map((record) => `  ${JSON.stringify(record)}`).join(',\n'),

@@ -18,7 +18,7 @@ var READING_PASSAGES = [
   'Seven shy sheep shared a short, sweet sleep in the shade. The shepherd\'s sister sang softly, and the sleepy sheep stayed still until sunset.',
   'Plants make their own food from sunlight, water and air. This process takes place in their green leaves, and it also gives us the oxygen we breathe.',
   'Our online class starts at nine, so I check my microphone and camera a few minutes early. A quiet corner and a glass of water help me focus.',
-  'Our cricket team practices every evening after school. The coach tells us to warm up properly, drink plenty of water and cheer for each other, even after a loss.',
+  'Our cricket team practises every evening after school. The coach tells us to warm up properly, drink plenty of water and cheer for each other, even after a loss.',
   // A twister of TH against T.
   'Thirteen thin thrushes sat on a thick, thorny branch. They thought the thunder was a threat, so they tucked in their wings and twittered together.',
   'At the market, my mother bought two kilos of onions and some fresh coriander. The shopkeeper added a few lemons for free, with a smile.',
@@ -40,7 +40,7 @@ var SOUND_GROUP_DETAILS = {
       'For S, bring the tip of your tongue close to the gum ridge behind your upper front teeth, keep your teeth nearly together, and let the air hiss out.',
       'For Z, keep exactly the same position and add your voice: touch your throat and feel the buzz.',
       'Keep the tongue close to the ridge without touching it for Z; if it presses against the roof of your mouth and then lets go, the sound becomes J.',
-      'Practice pairs slowly, then faster: price and prize, rice and rise, ice and eyes.',
+      'Practise pairs slowly, then faster: price and prize, rice and rise, ice and eyes.',
       'Keep the buzz at the end of plurals like dogs, bags and trees.'
     ],
     exampleWords: ['sun', 'zoo', 'price', 'prize', 'zero', 'dogs']
@@ -54,7 +54,7 @@ var SOUND_GROUP_DETAILS = {
       'Round your lips and push them forward slightly, so that SH sounds deeper and softer than the thin hiss of S.',
       'For CH, press your tongue against that same spot, hold the air for a moment, then let it go into SH, as in chip and watch.',
       'For J, make the same movement as CH with your voice on: cheap and jeep, choke and joke.',
-      'Practice pairs slowly, then faster: sip and ship, shop and chop, wash and watch.'
+      'Practise pairs slowly, then faster: sip and ship, shop and chop, wash and watch.'
     ],
     exampleWords: ['shop', 'chop', 'wash', 'watch', 'fresh', 'jacket']
   },
@@ -67,7 +67,7 @@ var SOUND_GROUP_DETAILS = {
       'Leave a thin gap and blow: the air should keep flowing, not stop and burst out as it does for T.',
       'For think, use air only; for this, keep the same position and add your voice, so you feel a buzz.',
       'Hold the TH for a second before moving to the vowel, and shorten it as it gets easier.',
-      'Practice pairs slowly, then faster: tin and thin, tree and three, day and they.'
+      'Practise pairs slowly, then faster: tin and thin, tree and three, day and they.'
     ],
     exampleWords: ['think', 'three', 'bath', 'this', 'mother', 'together']
   },
@@ -93,7 +93,7 @@ var PATTERN_FLAG_DETAILS = {
   'End sounds dropped': {
     icon: '⚠️',
     simple: 'Some words were cut short or not heard, often because their last sound faded away.',
-    explanation: 'The meter heard noticeably fewer words than the passage has. This happens when the last sounds of words are dropped, so that short words merge with their neighbors or vanish, and also when part of the passage is skipped. English often carries meaning in its final sounds: the D of a past tense, the S of a plural, the T of words like last and must.',
+    explanation: 'The meter heard noticeably fewer words than the passage has. This happens when the last sounds of words are dropped, so that short words merge with their neighbours or vanish, and also when part of the passage is skipped. English often carries meaning in its final sounds: the D of a past tense, the S of a plural, the T of words like last and must.',
     example: '"She asked for two books" can sound like "She ask for two book" when the final T and S are dropped.',
     tips: [
       'Finish each word before you start the next, especially its last consonant.',
@@ -109,7 +109,7 @@ var PATTERN_FLAG_DETAILS = {
     tips: [
       'Read at a steady, comfortable speed: not rushed, not dragged.',
       'Hold long vowels a little longer, as in seat and pool, and keep short ones quick, as in sit and pull.',
-      'Practice one sentence with a few long vowels until it sounds even and relaxed.'
+      'Practise one sentence with a few long vowels until it sounds even and relaxed.'
     ]
   },
   'Stable pitch control': {

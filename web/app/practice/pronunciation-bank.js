@@ -24,15 +24,15 @@ var PRONUNCIATION_WORDS = {
     1: ['the', 'this', 'that', 'then', 'they', 'thin', 'bath', 'with', 'both', 'moth'],
     2: ['think', 'thank', 'thumb', 'thick', 'thing', 'teeth', 'mouth', 'other', 'mother', 'father'],
     3: ['thunder', 'thirsty', 'nothing', 'birthday', 'weather', 'brother', 'healthy', 'north', 'earth', 'cloth'],
-    4: ['theater', 'athletic', 'everything', 'together', 'thoughtful', 'something', 'grandfather', 'sympathy', 'method', 'thirteen'],
+    4: ['theatre', 'athletic', 'everything', 'together', 'thoughtful', 'something', 'grandfather', 'sympathy', 'method', 'thirteen'],
     5: ['three', 'throw', 'throat', 'thread', 'thrill', 'thrust', 'strength', 'length', 'months', 'sixth'],
     6: ['mathematics', 'thermometer', 'enthusiastic', 'sympathetic', 'brotherhood', 'thankfulness', 'throughout', 'nevertheless', 'authority', 'thunderstorm'],
     7: ['think thick thoughts', 'these three things', 'the thin thread', 'the other brother', 'thunder in the north', 'three thin feathers', 'they thought it through', 'thank the thoughtful teacher', 'this is the truth', 'both thumbs are thick']
   },
   r: {
-    1: ['red', 'run', 'rat', 'rain', 'ring', 'rock', 'road', 'rope', 'room', 'car'],
+    1: ['red', 'run', 'rat', 'rain', 'ring', 'rock', 'road', 'rope', 'room', 'rug'],
     2: ['river', 'rabbit', 'ready', 'right', 'robot', 'rainbow', 'rice', 'ribbon', 'roof', 'rest'],
-    3: ['rocket', 'carrot', 'parrot', 'around', 'sorry', 'hero', 'door', 'four', 'year', 'teacher'],
+    3: ['rocket', 'carrot', 'parrot', 'around', 'sorry', 'hero', 'arrow', 'berry', 'giraffe', 'story'],
     4: ['remember', 'tomorrow', 'direction', 'hurricane', 'rectangle', 'carpenter', 'referee', 'arrival', 'umbrella', 'horizon'],
     5: ['bread', 'green', 'train', 'grass', 'fruit', 'string', 'spring', 'scream', 'crowd', 'drum'],
     6: ['refrigerator', 'restaurant', 'transportation', 'responsibility', 'representative', 'international', 'agriculture', 'temperature', 'grandparents', 'environment'],
@@ -44,14 +44,14 @@ var PRONUNCIATION_WORDS = {
     3: ['leaf', 'listen', 'balloon', 'jelly', 'melon', 'silver', 'pencil', 'camel', 'towel', 'school'],
     4: ['elephant', 'lollipop', 'helicopter', 'telephone', 'beautiful', 'delicious', 'balance', 'volcano', 'holiday', 'celebrate'],
     5: ['black', 'clean', 'flag', 'glass', 'plant', 'sleep', 'milk', 'help', 'world', 'gold'],
-    6: ['electricity', 'intelligent', 'calculator', 'volleyball', 'playground', 'illustration', 'unbelievable', 'literature', 'particularly', 'flashlight'],
+    6: ['electricity', 'intelligent', 'calculator', 'volleyball', 'playground', 'illustration', 'unbelievable', 'literature', 'particularly', 'floodlight'],
     7: ['lazy lions lie', 'lovely little lambs', 'lemon lime jelly', 'blue balloons float', 'yellow leaves fall', 'light the little lamp', 'the lake looks lovely', 'clean the glass bowl', 'pull the blue ball', 'eleven little lilies']
   },
   v: {
     1: ['van', 'vet', 'vase', 'vote', 'vine', 'five', 'love', 'give', 'have', 'cave'],
     2: ['very', 'voice', 'visit', 'valley', 'seven', 'never', 'over', 'movie', 'oven', 'wave'],
     3: ['violin', 'village', 'vanilla', 'clever', 'travel', 'eleven', 'invite', 'brave', 'olive', 'leave'],
-    4: ['vegetable', 'vacation', 'volunteer', 'adventure', 'universe', 'vitamin', 'favorite', 'evening', 'television', 'video'],
+    4: ['vegetable', 'vacation', 'volunteer', 'adventure', 'universe', 'vitamin', 'favourite', 'evening', 'television', 'video'],
     5: ['gloves', 'solve', 'twelve', 'shelves', 'wolves', 'involve', 'carve', 'curved', 'served', 'drives'],
     6: ['vocabulary', 'vegetarian', 'university', 'conversation', 'investigation', 'observation', 'revolution', 'development', 'everywhere', 'adventurous'],
     7: ['seven velvet vests', 'visit the village vet', 'very valuable vases', 'five vans arrive', 'vivid violet vines', 'a very brave voice', 'heavy velvet covers', 'above the vast valley', 'have a lovely visit', 'drive over the river']
@@ -78,7 +78,7 @@ var PRONUNCIATION_WORDS = {
     1: ['jam', 'jet', 'job', 'joy', 'jug', 'jar', 'jog', 'joke', 'jump', 'just'],
     2: ['chair', 'cheese', 'chin', 'chop', 'cheek', 'lunch', 'watch', 'jacket', 'jungle', 'juice'],
     3: ['cherry', 'chicken', 'kitchen', 'enjoy', 'project', 'beach', 'match', 'page', 'orange', 'badge'],
-    4: ['vegetable', 'challenge', 'chocolate', 'children', 'cabbage', 'passenger', 'manager', 'exchange', 'jewelry', 'chimpanzee'],
+    4: ['vegetable', 'challenge', 'chocolate', 'children', 'cabbage', 'passenger', 'manager', 'exchange', 'jewellery', 'chimpanzee'],
     5: ['bridge', 'bench', 'branch', 'crunch', 'switch', 'stretch', 'change', 'strange', 'sponge', 'scratch'],
     6: ['knowledge', 'intelligence', 'encouragement', 'challenging', 'adjustment', 'interchange', 'arrangement', 'cheerfully', 'sketchbook', 'matchstick'],
     7: ['cheerful children chatter', 'chop chunky cheese', 'judge the jam jars', 'each child chews cheese', 'change the channel', 'orange jelly jar', 'check each chair', 'jungle jeep journey', 'chicken sandwich lunch', 'jolly jugglers juggle']
@@ -155,11 +155,11 @@ var PHONEME_DETAILS = {
   r: {
     symbol: 'r',
     name: 'R Sound',
-    simple: 'A smooth sound made with the tongue pulled back; the tongue never touches the roof of the mouth, as in red and car.',
-    whatItIs: 'English R is a voiced approximant. The tongue comes close to the roof of the mouth behind the gum ridge but does not touch it, so there is no tap and no roll. The tip curls up and a little back, or the body of the tongue bunches up, while the sides of the tongue touch the upper back teeth. The lips round slightly and the voice buzzes all the time. In American English the R after a vowel, as in car, bird and teacher, is said too, as a soft R color on the vowel.',
+    simple: 'A smooth sound made with the tongue pulled back; the tongue never touches the roof of the mouth, as in red and carry.',
+    whatItIs: 'English R is a voiced approximant. The tongue comes close to the roof of the mouth behind the gum ridge but does not touch it, so there is no tap and no roll. The tip curls up and a little back, or the body of the tongue bunches up, while the sides of the tongue touch the upper back teeth. The lips round slightly and the voice buzzes all the time. Accents differ on an R that comes after a vowel and before no other vowel, as in car, bird and teacher: British English, which most Indian schools teach, does not say it and makes the vowel longer instead, while American English says it softly. Both are correct; choose one and keep to it.',
     commonMistakes: [
       'Tapping or rolling the R with the tip of the tongue, as many Indian languages do; in English the tongue does not touch the roof of the mouth.',
-      'Leaving out the R after a vowel in car, bird and teacher, or rolling it hard; the American model says it softly.',
+      'Mixing the two accents: saying the R of car in one word and dropping the R of teacher in the next. Keep to one accent, and never roll the R after a vowel hard.',
       'Rounding the lips so much that R sounds like W: "wed" for red, "wun" for run.'
     ],
     howToMake: [
@@ -169,7 +169,7 @@ var PHONEME_DETAILS = {
       'Round your lips slightly.',
       'Use your voice and let the sound glide smoothly into the next vowel, without any tap.'
     ],
-    practiceWords: ['red', 'run', 'rain', 'carry', 'green', 'tree', 'car', 'teacher'],
+    practiceWords: ['red', 'run', 'rain', 'carry', 'green', 'tree', 'arrow', 'story'],
     practiceSentences: [
       'The red rocket rose over the green trees.',
       'Ravi ran to the river before the rain started.'
@@ -286,7 +286,7 @@ var PHONEME_DETAILS = {
     practiceWords: ['chair', 'cheese', 'teacher', 'match', 'jam', 'joke', 'orange', 'bridge'],
     practiceSentences: [
       'The children chose cheese sandwiches for lunch.',
-      'Jaya jumped over the bridge to join the jungle trip.'
+      'Jaya crossed the bridge to join the jungle trip.'
     ]
   }
 };

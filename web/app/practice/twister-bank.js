@@ -61,7 +61,7 @@ var TWISTER_METRIC_DETAILS = {
     ],
     howToImprove: [
       'Say the twister slowly the first time, one word at a time',
-      'Practice the hardest word on its own before saying the whole line',
+      'Practise the hardest word on its own before saying the whole line',
       'Speed up only when every word is still clear',
       'Listen to your recording and notice which word you missed'
     ]
@@ -80,7 +80,7 @@ var TWISTER_METRIC_DETAILS = {
       'Choose a comfortable speed and keep it for all five attempts',
       'Take a slow breath before each attempt',
       'Do not rush the last attempts to finish quickly',
-      'Practice the twister a few times before you start recording'
+      'Practise the twister a few times before you start recording'
     ]
   },
   improvement: {

@@ -10,7 +10,7 @@ var ROOT_WORDS = [
   { root: '-graph', origin: 'Greek', meaning: 'to write, writing', words: ['photograph', 'autograph', 'biography', 'telegraph', 'paragraph'] },
   { root: '-phon', origin: 'Greek', meaning: 'sound, voice', words: ['telephone', 'microphone', 'symphony', 'phonetic', 'saxophone'] },
   { root: '-scope', origin: 'Greek', meaning: 'to see, to observe', words: ['telescope', 'microscope', 'stethoscope', 'periscope', 'horoscope'] },
-  { root: '-port', origin: 'Latin', meaning: 'to carry', words: ['transport', 'export', 'import', 'report', 'passport'] },
+  { root: '-port', origin: 'Latin', meaning: 'to carry', words: ['transport', 'export', 'import', 'report', 'portable'] },
   { root: '-dict', origin: 'Latin', meaning: 'to say, to speak', words: ['dictate', 'predict', 'verdict', 'dictionary', 'contradict'] },
   { root: '-vis/-vid', origin: 'Latin', meaning: 'to see', words: ['vision', 'video', 'visible', 'invisible', 'evidence'] },
   { root: '-rupt', origin: 'Latin', meaning: 'to break', words: ['interrupt', 'erupt', 'corrupt', 'bankrupt', 'disrupt'] },
@@ -39,7 +39,7 @@ var ROOT_WORDS = [
   { root: '-ject', origin: 'Latin', meaning: 'to throw', words: ['reject', 'inject', 'project', 'eject', 'trajectory'] },
   { root: '-bene', origin: 'Latin', meaning: 'good, well', words: ['benefit', 'benevolent', 'beneficial', 'benefactor', 'benign'] },
   { root: '-mal', origin: 'Latin', meaning: 'bad, evil', words: ['malfunction', 'malice', 'malnutrition', 'malware', 'dismal'] },
-  { root: '-anthrop', origin: 'Greek', meaning: 'human, mankind', words: ['anthropology', 'philanthropy', 'misanthrope', 'anthropoid', 'anthropocene'] },
+  { root: '-anthrop', origin: 'Greek', meaning: 'human, mankind', words: ['anthropology', 'philanthropy', 'misanthrope', 'anthropoid', 'anthropocentric'] },
   { root: '-hydro', origin: 'Greek', meaning: 'water', words: ['hydroelectric', 'hydrogen', 'dehydrate', 'hydraulic', 'hydroplane'] },
   { root: '-psych', origin: 'Greek', meaning: 'mind, soul', words: ['psychology', 'psychiatrist', 'psyche', 'psychic', 'psychosomatic'] },
   { root: '-cracy/-crat', origin: 'Greek', meaning: 'rule, power', words: ['democracy', 'aristocracy', 'bureaucracy', 'autocrat', 'technocrat'] },
@@ -60,9 +60,6 @@ var ROOT_WORDS = [
 // - educate and introduce are -duc/-duct, from the Latin for "to lead".
 // - aquifer is -aqua only: its "-fer" is a different Latin verb for
 //   carrying, not -port.
-// - passport stays under -port: its "port" is the harbor or gate a traveler
-//   passes through (Latin portus, porta), words that share their ancient root
-//   with portare, "to carry".
 var VOCAB_WORD_ROOTS = {
   // Easy
   android: ['-oid'],
@@ -89,7 +86,7 @@ var VOCAB_WORD_ROOTS = {
   export: ['-port'],
   import: ['-port'],
   report: ['-port'],
-  passport: ['-port'],
+  portable: ['-port'],
   dictate: ['-dict'],
   predict: ['-dict'],
   verdict: ['-dict'],
@@ -219,7 +216,7 @@ var VOCAB_WORD_ROOTS = {
   philanthropy: ['-anthrop'],
   misanthrope: ['-anthrop'],
   anthropoid: ['-anthrop', '-oid'],
-  anthropocene: ['-anthrop'],
+  anthropocentric: ['-anthrop'],
   hydroelectric: ['-hydro'],
   hydrogen: ['-hydro'],
   dehydrate: ['-hydro'],
@@ -250,13 +247,14 @@ var VOCAB_WORD_ROOTS = {
 //   -scope's Greek one to look at and examine.
 // - -graph "to write, writing" and -scrib/-script "to write".
 // - -aqua and -hydro, both "water".
+// - -oid "resembling, like" and -morph "form, shape": -oid is the Greek for
+//   form, and a cuboid is a thing in the form of a cube.
 // Left apart on purpose: -dict "to say, to speak" and -log/-logue "word,
-// study" (one is an act, the other a word or a field of study), -oid
-// "resembling, like" and -morph "form, shape" (-oid means like a thing, not
-// its shape), and -phon "sound, voice" and -aud "to hear" (making a sound is
-// not hearing it).
+// study" (one is an act, the other a word or a field of study), and -phon
+// "sound, voice" and -aud "to hear" (making a sound is not hearing it).
 var VOCAB_SAME_MEANINGS = [
   ['-scope', '-vis/-vid', '-spec/-spect'],
   ['-graph', '-scrib/-script'],
-  ['-aqua', '-hydro']
+  ['-aqua', '-hydro'],
+  ['-oid', '-morph']
 ];

@@ -25,7 +25,9 @@ var vocabState = {
   // of the old one does nothing.
   question: null,
   nextTimer: null,
-  quizId: 0
+  quizId: 0,
+  // The texts of the questions this test has asked: none is asked twice.
+  asked: []
 };
 
 function vocabRange() {
@@ -127,9 +129,20 @@ function rootsOfWord(word) {
 }
 
 // One question about a root drawn from the level: its meaning, or the root
-// of one of its words. The wrong options are other roots of the level that
-// cannot also be right.
-function buildVocabQuestion(pool) {
+// of one of its words, and none of the `asked` texts again. The wrong options
+// are other roots of the level that cannot also be right.
+function buildVocabQuestion(pool, asked) {
+  // A level of twelve roots holds 72 questions and a test asks ten, so a
+  // fresh one comes in a draw or two; the bound only keeps a tiny level from
+  // spinning forever.
+  var question = drawVocabQuestion(pool);
+  for (var tries = 0; tries < 200 && (asked || []).indexOf(question.text) !== -1; tries += 1) {
+    question = drawVocabQuestion(pool);
+  }
+  return question;
+}
+
+function drawVocabQuestion(pool) {
   var subject = pool[randomIndex(pool.length)];
   var others = pool.filter(function (record) { return record !== subject; });
   var question;
@@ -170,12 +183,14 @@ function startVocabQuiz() {
   vocabState.quizIndex = 0;
   vocabState.quizScore = 0;
   vocabState.quizRecorded = false;
+  vocabState.asked = [];
   showView('vocabQuiz');
   showQuizQuestion();
 }
 
 function showQuizQuestion() {
-  var question = buildVocabQuestion(vocabPool());
+  var question = buildVocabQuestion(vocabPool(), vocabState.asked);
+  vocabState.asked.push(question.text);
   vocabState.question = question;
   setText('vocab-quiz-counter', (vocabState.quizIndex + 1) + '/' + VOCAB_QUIZ_TOTAL);
   var progress = byId('vocab-quiz-progress');
