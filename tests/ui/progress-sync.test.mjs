@@ -1,7 +1,12 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { loadUi, ACCOUNT_SCRIPTS } from './support/load-ui.mjs';
+import { installManualClock } from './support/media-fakes.mjs';
+
+// Lets every pending promise of the page settle (a push's fetch and its answer).
+async function settle() {
+  for (let i = 0; i < 20; i += 1) await new Promise((resolve) => setImmediate(resolve));
+}
 
 const withAttempts = (at, score = 70) => ({
   updated_at: at,
@@ -77,6 +82,7 @@ describe('applying and pushing progress', () => {
   test('the server copy is merged in, and a newer device copy is pushed about 900 ms later as local_newer', async () => {
     const server = gateway();
     const window = load(server);
+    const clock = installManualClock(window);
     window.saveUserProgress(withAttempts('2026-03-01T10:00:00.000Z', 90), { syncToServer: false });
     const serverCopy = {
       updated_at: '2026-02-01T10:00:00.000Z',
@@ -86,7 +92,9 @@ describe('applying and pushing progress', () => {
     assert.deepEqual(Object.keys(merged.features).sort(), ['jam', 'reading']);
     assert.equal(window.loadUserProgress().features.jam.attempts, 2);
     assert.equal(server.calls.length, 0, 'nothing is sent at once');
-    await sleep(1300);
+    await clock.advance(899);
+    assert.equal(server.calls.length, 0, 'nor before 900 ms');
+    await clock.advance(1);
     assert.equal(server.calls.length, 1);
     assert.equal(server.calls[0].action, 'save_progress');
     assert.equal(server.calls[0].email, 'asha@school.org');
@@ -97,9 +105,10 @@ describe('applying and pushing progress', () => {
   test('an older device copy is not pushed', async () => {
     const server = gateway();
     const window = load(server);
+    const clock = installManualClock(window);
     window.saveUserProgress(withAttempts('2026-01-01T00:00:00.000Z'), { syncToServer: false });
     window.applyServerProgressSnapshot(withAttempts('2026-02-01T00:00:00.000Z'), true);
-    await sleep(1100);
+    await clock.advance(60_000);
     assert.equal(server.calls.length, 0);
   });
 
@@ -109,7 +118,8 @@ describe('applying and pushing progress', () => {
     window.state.authMode = 'uid';
     server.hold = true;
     const first = window.syncProgressToServer(withAttempts('2026-03-01T00:00:00.000Z'), 'dashboard_refresh');
-    await sleep(10);
+    await settle();
+    assert.equal(server.calls.length, 1, 'the first push is under way');
     assert.equal(await window.syncProgressToServer(withAttempts('2026-03-02T00:00:00.000Z'), 'auto'), false);
     server.hold = false;
     server.releaseHeld();
@@ -136,11 +146,11 @@ describe('applying and pushing progress', () => {
     window.bindProgressSyncCadence();
     Object.defineProperty(window.document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     window.document.dispatchEvent(new window.Event('visibilitychange'));
-    await sleep(20);
+    await settle();
     assert.equal(server.calls.length, 0);
     window.saveUserProgress(withAttempts('2026-03-01T00:00:00.000Z'), { syncToServer: false });
     window.document.dispatchEvent(new window.Event('visibilitychange'));
-    await sleep(20);
+    await settle();
     assert.deepEqual(server.calls.map((call) => call.source), ['app_background']);
   });
 });
