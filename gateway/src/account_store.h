@@ -5,6 +5,7 @@
 // store can serve together.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,12 @@ struct NewTicket {
 // place, or nothing to leave it as it is.
 using ProgressMerge = std::function<std::optional<std::string>(const std::string& stored)>;
 
+// What one try at a merge came to.
+struct MergeTry {
+  bool overtaken = false;             // another save landed meanwhile: nothing was stored
+  std::optional<std::string> stored;  // else the stored text, or nothing when `merge` refused
+};
+
 class AccountStore {
  public:
   virtual ~AccountStore() = default;
@@ -78,8 +85,11 @@ class AccountStore {
   // result only if no other save of this account landed meanwhile (else merges
   // again with the newer copy), so concurrent saves never lose each other's
   // attempts and one learner's large merge never holds up another learner.
-  // Returns the stored text, or nothing when `merge` refused.
-  virtual std::optional<std::string> merge_progress(std::int64_t id, const ProgressMerge& merge) = 0;
+  // Returns the stored text, or nothing when `merge` refused. An overtaken
+  // merge tries again after a short random pause that grows with each loss,
+  // until it lands or the next try would start past `deadline` (StoreBusy).
+  std::optional<std::string> merge_progress(std::int64_t id, const ProgressMerge& merge,
+                                            std::chrono::steady_clock::time_point deadline);
 
   virtual void set_password_hash(std::int64_t id, const std::string& hash) = 0;
   // False when another account already holds the address.
@@ -106,6 +116,10 @@ class AccountStore {
                          const std::string& name, const std::optional<std::string>& email) = 0;
   // Marks the account removed and ends its sessions; false when none matches.
   virtual bool remove_account(const std::string& login_uid_or_email) = 0;
+
+ protected:
+  // One try of merge_progress: read, merge, and store only if the copy read is still the stored one.
+  virtual MergeTry try_merge_progress(std::int64_t id, const ProgressMerge& merge) = 0;
 };
 
 }  // namespace voxwell::gateway

@@ -46,7 +46,7 @@ Reply GatewayActions::handle(const GatewayRequest& request, const RequestContext
   switch (request.action) {
     case Action::save_progress:
     case Action::save_progress_by_uid:
-      return save_progress(who, request);
+      return save_progress(who, request, context);
     case Action::update_profile:
       return update_profile(who, request);
     case Action::submit_support:
@@ -147,15 +147,20 @@ Reply GatewayActions::register_profile(const GatewayRequest& request, const Requ
   return signed_in_reply(store_.create_email_account(who.email, who.uid, profile), "Account created.");
 }
 
-Reply GatewayActions::save_progress(const Caller& caller, const GatewayRequest& request) {
+Reply GatewayActions::save_progress(const Caller& caller, const GatewayRequest& request,
+                                    const RequestContext& context) {
   nlohmann::json merged;
-  const auto stored = store_.merge_progress(caller.account.id, [&](const std::string& stored_text) {
+  const auto merge = [&](const std::string& stored_text) {
     const nlohmann::json base =
         stored_text.empty() ? nlohmann::json() : nlohmann::json::parse(stored_text, nullptr, false);
     merged = progress_snapshot_json(merge_progress_snapshots(base, request.progress));
     std::string text = merged.dump();
     return text.size() > settings_.max_progress_bytes ? std::nullopt : std::optional<std::string>(std::move(text));
-  });
+  };
+  const auto deadline = context.received + settings_.request_deadline;
+  const auto turn = save_turns_.take(caller.account.id, deadline);
+  if (!turn) throw StoreBusy("the learner's other saves held the turn until the request's deadline");
+  const auto stored = store_.merge_progress(caller.account.id, merge, deadline);
   if (!stored) return failure_reply(413, "Progress record is too large to store.");
   Reply reply = success_reply("Progress saved.");
   reply.body["progress"] = std::move(merged);

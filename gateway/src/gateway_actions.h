@@ -3,6 +3,7 @@
 // logins with a password, then with the session token that sign-in returned.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "account_store.h"
+#include "account_turns.h"
 #include "gateway_request.h"
 #include "identity_token.h"
 #include "login_throttle.h"
@@ -23,12 +25,18 @@ struct GatewaySettings {
   std::size_t max_progress_bytes = 512u << 10;
   std::int64_t session_lifetime_seconds = 12 * 60 * 60;
   ThrottlePolicy throttle{};
+  // How long after it arrives a save may take to land: one still waiting for
+  // its turn, or still overtaken by the learner's other devices, gives up then
+  // (503). Well inside the page's 12 s time-out, so the page can send it again.
+  std::chrono::milliseconds request_deadline{5'000};
 };
 
 struct RequestContext {
   std::string bearer_token;  // from the Authorization header, when any
   std::string client_address;
   std::int64_t now = 0;  // seconds since the epoch
+  // Taken when the request is handed over, so time spent waiting for a worker counts against its deadline.
+  std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 };
 
 class GatewayActions {
@@ -63,7 +71,7 @@ class GatewayActions {
 
   // Either kind.
   Authenticated caller_of(const GatewayRequest& request, const RequestContext& context);
-  Reply save_progress(const Caller& caller, const GatewayRequest& request);
+  Reply save_progress(const Caller& caller, const GatewayRequest& request, const RequestContext& context);
   Reply update_profile(const Caller& caller, const GatewayRequest& request);
   Reply submit_support(const Caller& caller, const GatewayRequest& request);
   Reply signed_in_reply(const Account& account, std::string message);
@@ -71,6 +79,7 @@ class GatewayActions {
   AccountStore& store_;
   const IdentityTokenVerifier& verifier_;
   GatewaySettings settings_;
+  AccountTurns save_turns_;
 };
 
 }  // namespace voxwell::gateway

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "storage_error.h"
+
 namespace voxwell::gateway {
 
 Reply handle_gateway_body(GatewayActions& actions, std::string_view body, const RequestContext& context) {
@@ -14,6 +16,9 @@ Reply handle_gateway_body(GatewayActions& actions, std::string_view body, const 
   Reply reply;
   try {
     reply = actions.handle(request, context);
+  } catch (const StoreBusy& busy) {
+    spdlog::warn("{} from {} gave up: {}", action_name(request.action), context.client_address, busy.what());
+    reply = busy_reply();
   } catch (const std::exception& error) {
     spdlog::error("{} from {} failed: {}", action_name(request.action), context.client_address, error.what());
     reply = failure_reply(500, "The account server could not complete the request. Please retry.");

@@ -20,7 +20,7 @@ HttpResponse json_response(int status, const nlohmann::json& body, unsigned vers
   HttpResponse response{static_cast<http::status>(status), version};
   response.set(http::field::content_type, "application/json");
   response.set(http::field::cache_control, "no-store");
-  if (status == 429 && body.contains("retry_after_seconds")) {
+  if (body.contains("retry_after_seconds")) {
     response.set(http::field::retry_after, std::to_string(body["retry_after_seconds"].get<long long>()));
   }
   allow_origin(response, origin, cors);

@@ -2,8 +2,10 @@
 // request's header under its deadline, refuse what the rules refuse before
 // reading any body, read the body (decoded from chunks, bounded) under its
 // deadline, hand it to a worker, write the answer, and go round again while
-// the client keeps the connection alive. Nothing here blocks: the
-// connection's handlers run one at a time on its own strand.
+// the client keeps the connection alive. After a refusal, what the client
+// still sends is read and dropped (bounded) before the connection closes.
+// Nothing here blocks: the connection's handlers run one at a time on its own
+// strand.
 #pragma once
 
 #include <boost/asio.hpp>
@@ -30,6 +32,10 @@ namespace voxwell::gateway::http_detail {
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
+
+// After a refusal, at most this many times the body limit is read and dropped.
+constexpr std::size_t kDrainedBodyLimits = 8;
+constexpr std::size_t kDrainStep = 64 * 1024;
 
 // What every connection shares; it outlives them all.
 struct Service {
@@ -87,7 +93,8 @@ class HttpSession {
       // A preflight carries no body; one that does is not worth reading.
       const bool body_follows = parser_->chunked() || parser_->content_length().value_or(0) > 0;
       respond(preflight_response(request.version(), request.keep_alive() && !body_follows, request[http::field::origin],
-                                 service_.cors));
+                                 service_.cors),
+              body_follows);
       return;
     }
     if (const auto refusal = refuse_post_head(request_head(*parser_), service_.settings.max_body_bytes)) {
@@ -138,10 +145,8 @@ class HttpSession {
           net::post(executor, [self, response = std::move(response)]() mutable { self->respond(std::move(response)); });
         });
     if (!queued) {
-      auto busy = failure_response(503, "The account server is busy. Please retry in a moment.", version, keep_alive,
-                                   origin, service_.cors);
-      busy.set(http::field::retry_after, "1");
-      respond(std::move(busy));
+      const Reply busy = busy_reply();
+      respond(json_response(busy.status, busy.body, version, keep_alive, origin, service_.cors));
     }
   }
 
@@ -149,19 +154,42 @@ class HttpSession {
   void refuse(int status, std::string message) {
     const auto& request = parser_->get();
     respond(failure_response(status, std::move(message), request.version() == 10 ? 10 : 11, false,
-                             request[http::field::origin], service_.cors));
+                             request[http::field::origin], service_.cors),
+            /*body_unread=*/true);
   }
 
-  void respond(HttpResponse response) {
+  // body_unread: the client may still be sending the request's body.
+  void respond(HttpResponse response, bool body_unread = false) {
     response_.emplace(std::move(response));
     lowest_layer().expires_after(service_.settings.write_timeout);
     http::async_write(derived().stream(), *response_,
-                      [self = derived().shared_from_this()](beast::error_code ec, std::size_t) {
+                      [self = derived().shared_from_this(), body_unread](beast::error_code ec, std::size_t) {
                         if (ec) return self->derived().close();
+                        if (body_unread) return self->drain_then_close();
                         if (self->response_->need_eof()) return self->derived().close();
                         self->response_.reset();
                         self->read_head();
                       });
+  }
+
+  // Most clients write their whole body before they read. Closing with its
+  // bytes unread would reset the connection under the client's writes, and
+  // its answer would be lost with it; so what it still sends is read and
+  // dropped first, until it stops, up to a bound and within the body deadline.
+  void drain_then_close() {
+    buffer_.clear();
+    drain_left_ = kDrainedBodyLimits * service_.settings.max_body_bytes;
+    lowest_layer().expires_after(service_.settings.body_timeout);
+    drain_some();
+  }
+
+  void drain_some() {
+    derived().stream().async_read_some(buffer_.prepare(kDrainStep),
+                                       [self = derived().shared_from_this()](beast::error_code ec, std::size_t read) {
+                                         if (ec || read >= self->drain_left_) return self->derived().close();
+                                         self->drain_left_ -= read;
+                                         self->drain_some();
+                                       });
   }
 
   Service& service_;
@@ -171,6 +199,7 @@ class HttpSession {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<HttpResponse> response_;
   std::optional<http::response<http::empty_body>> continue_;
+  std::size_t drain_left_ = 0;
 };
 
 class PlainSession : public HttpSession<PlainSession>, public std::enable_shared_from_this<PlainSession> {

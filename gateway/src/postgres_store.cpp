@@ -65,8 +65,6 @@ constexpr const char* kAccountColumns =
     "SELECT id, login_uid, email, firebase_uid, name, phone, city, state, password_hash, institute_id, removed, "
     "progress FROM accounts WHERE ";
 
-constexpr int kMaxMergeAttempts = 50;
-
 std::optional<std::string> optional_text(const pqxx::field& field) {
   if (field.is_null()) return std::nullopt;
   return field.as<std::string>();
@@ -271,26 +269,24 @@ void PostgresStore::set_firebase_uid(std::int64_t id, const std::string& firebas
   });
 }
 
-std::optional<std::string> PostgresStore::merge_progress(std::int64_t id, const ProgressMerge& merge) {
-  for (int attempt = 0; attempt < kMaxMergeAttempts; ++attempt) {
-    const auto read = in_one_statement([&](pqxx::transaction_base& work) {
-      const auto rows = work.exec_params("SELECT progress, progress_version FROM accounts WHERE id = $1", id);
-      if (rows.empty()) throw StorageError("no account " + std::to_string(id));
-      return std::pair(rows[0][0].as<std::string>(), rows[0][1].as<std::int64_t>());
-    });
-    const std::int64_t version = read.second;
-    auto merged = merge(read.first);
-    if (!merged) return std::nullopt;
-    const bool written = in_one_statement([&](pqxx::transaction_base& work) {
-      const auto changed = work.exec_params(
-          "UPDATE accounts SET progress = $2, progress_version = progress_version + 1, updated_at = $3 "
-          "WHERE id = $1 AND progress_version = $4",
-          id, *merged, now_seconds(), version);
-      return changed.affected_rows() == 1;
-    });
-    if (written) return merged;
-  }
-  throw StorageError("progress of account " + std::to_string(id) + " kept changing during the merge");
+MergeTry PostgresStore::try_merge_progress(std::int64_t id, const ProgressMerge& merge) {
+  const auto read = in_one_statement([&](pqxx::transaction_base& work) {
+    const auto rows = work.exec_params("SELECT progress, progress_version FROM accounts WHERE id = $1", id);
+    if (rows.empty()) throw StorageError("no account " + std::to_string(id));
+    return std::pair(rows[0][0].as<std::string>(), rows[0][1].as<std::int64_t>());
+  });
+  const std::int64_t version = read.second;
+  auto merged = merge(read.first);
+  if (!merged) return {};
+  const bool written = in_one_statement([&](pqxx::transaction_base& work) {
+    const auto changed = work.exec_params(
+        "UPDATE accounts SET progress = $2, progress_version = progress_version + 1, updated_at = $3 "
+        "WHERE id = $1 AND progress_version = $4",
+        id, *merged, now_seconds(), version);
+    return changed.affected_rows() == 1;
+  });
+  if (!written) return {.overtaken = true, .stored = std::nullopt};
+  return {.stored = std::move(merged)};
 }
 
 void PostgresStore::set_password_hash(std::int64_t id, const std::string& hash) {

@@ -28,7 +28,6 @@ class PostgresStore final : public AccountStore {
                                const ProfileFields& profile) override;
   void update_profile(std::int64_t id, const ProfileFields& profile) override;
   void set_firebase_uid(std::int64_t id, const std::string& firebase_uid) override;
-  std::optional<std::string> merge_progress(std::int64_t id, const ProgressMerge& merge) override;
   void set_password_hash(std::int64_t id, const std::string& hash) override;
   bool link_email(std::int64_t id, const std::string& email) override;
   void add_session(const std::string& token_digest, std::int64_t account_id, std::int64_t expires_at,
@@ -45,6 +44,8 @@ class PostgresStore final : public AccountStore {
   bool remove_account(const std::string& login_uid_or_email) override;
 
  private:
+  MergeTry try_merge_progress(std::int64_t id, const ProgressMerge& merge) override;
+
   class ConnectionPool;
 
   // Runs `work` on a pooled connection, in a transaction of the given kind,

@@ -14,6 +14,12 @@ Reply failure_reply(int status, std::string message, FailureFlags flags) {
 
 Reply success_reply(std::string message) { return {200, {{"success", true}, {"message", std::move(message)}}}; }
 
+Reply busy_reply() {
+  Reply reply = failure_reply(503, "The account server is busy. Please retry in a moment.");
+  reply.body["retry_after_seconds"] = 1;
+  return reply;
+}
+
 nlohmann::json user_json(const Account& account) {
   nlohmann::json user = {{"email", account.email.value_or("")},
                          {"name", account.name},

@@ -20,6 +20,9 @@ struct FailureFlags {
 
 Reply failure_reply(int status, std::string message, FailureFlags flags = {});
 Reply success_reply(std::string message);
+// 503 with retry_after_seconds: the request could not be taken in time (the
+// workers' queue is full, or a save kept being overtaken) and may be sent again.
+Reply busy_reply();
 
 // The learner profile the UI reads: email, name, phone, city, state and, for
 // institute logins, login_uid.

@@ -56,9 +56,6 @@ CREATE TABLE IF NOT EXISTS tickets(
 constexpr const char* kAccountColumns =
     "id, login_uid, email, firebase_uid, name, phone, city, state, password_hash, institute_id, removed, progress";
 
-// A merge that loses the race this many times in a row is given up (500, retryable).
-constexpr int kMaxMergeAttempts = 50;
-
 // Files made before saves were merged without a lock lack the version column.
 void add_missing_columns(Database& db) {
   auto columns = db.prepare("SELECT 1 FROM pragma_table_info('accounts') WHERE name = 'progress_version'");
@@ -218,34 +215,32 @@ void SqliteStore::set_firebase_uid(std::int64_t id, const std::string& firebase_
   });
 }
 
-std::optional<std::string> SqliteStore::merge_progress(std::int64_t id, const ProgressMerge& merge) {
-  for (int attempt = 0; attempt < kMaxMergeAttempts; ++attempt) {
-    std::string stored;
-    std::int64_t version = 0;
-    {
-      auto db = reader();
-      auto query = db->prepare("SELECT progress, progress_version FROM accounts WHERE id = ?1");
-      query.bind(1, id);
-      if (!query.step()) throw StorageError("no account " + std::to_string(id));
-      stored = query.text(0);
-      version = query.integer(1);
-    }
-    auto merged = merge(stored);
-    if (!merged) return std::nullopt;
-    const bool written = writer_.run([&](Database& db) {
-      db.prepare(
-            "UPDATE accounts SET progress = ?2, progress_version = progress_version + 1, updated_at = ?3 "
-            "WHERE id = ?1 AND progress_version = ?4")
-          .bind(1, id)
-          .bind(2, *merged)
-          .bind(3, now_seconds())
-          .bind(4, version)
-          .run();
-      return db.changes() == 1;
-    });
-    if (written) return merged;
+MergeTry SqliteStore::try_merge_progress(std::int64_t id, const ProgressMerge& merge) {
+  std::string stored;
+  std::int64_t version = 0;
+  {
+    auto db = reader();
+    auto query = db->prepare("SELECT progress, progress_version FROM accounts WHERE id = ?1");
+    query.bind(1, id);
+    if (!query.step()) throw StorageError("no account " + std::to_string(id));
+    stored = query.text(0);
+    version = query.integer(1);
   }
-  throw StorageError("progress of account " + std::to_string(id) + " kept changing during the merge");
+  auto merged = merge(stored);
+  if (!merged) return {};
+  const bool written = writer_.run([&](Database& db) {
+    db.prepare(
+          "UPDATE accounts SET progress = ?2, progress_version = progress_version + 1, updated_at = ?3 "
+          "WHERE id = ?1 AND progress_version = ?4")
+        .bind(1, id)
+        .bind(2, *merged)
+        .bind(3, now_seconds())
+        .bind(4, version)
+        .run();
+    return db.changes() == 1;
+  });
+  if (!written) return {.overtaken = true, .stored = std::nullopt};
+  return {.stored = std::move(merged)};
 }
 
 void SqliteStore::set_password_hash(std::int64_t id, const std::string& hash) {

@@ -1,6 +1,7 @@
 // The store's own promises, which the actions rely on: merges of one learner's
-// progress never lose each other's changes and never hold up another learner,
-// and a sign-in attempt is checked and counted in one step.
+// progress never lose each other's changes, never hold up another learner and
+// give up busy at their deadline, and a sign-in attempt is checked and counted
+// in one step.
 
 #include "account_store.h"
 
@@ -20,6 +21,9 @@ namespace voxwell::gateway::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A deadline no merge here comes near.
+std::chrono::steady_clock::time_point unhurried() { return std::chrono::steady_clock::now() + 10min; }
 
 class AccountStoreTest : public ::testing::Test {
  protected:
@@ -42,15 +46,19 @@ class AccountStoreTest : public ::testing::Test {
 TEST_F(AccountStoreTest, OneLearnersMergeDoesNotHoldUpAnother) {
   std::latch entered(1), release(1);
   auto slow = std::async(std::launch::async, [&] {
-    return store_->merge_progress(asha_, [&](const std::string&) {
-      entered.count_down();
-      release.wait();
-      return std::optional<std::string>("asha");
-    });
+    return store_->merge_progress(
+        asha_,
+        [&](const std::string&) {
+          entered.count_down();
+          release.wait();
+          return std::optional<std::string>("asha");
+        },
+        unhurried());
   });
   entered.wait();
   auto quick = std::async(std::launch::async, [&] {
-    return store_->merge_progress(ravi_, [](const std::string&) { return std::optional<std::string>("ravi"); });
+    return store_->merge_progress(
+        ravi_, [](const std::string&) { return std::optional<std::string>("ravi"); }, unhurried());
   });
   // Not a speed figure: without the fix the second merge waits for as long as the first is held.
   const bool finished_meanwhile = quick.wait_for(10s) == std::future_status::ready;
@@ -62,22 +70,44 @@ TEST_F(AccountStoreTest, OneLearnersMergeDoesNotHoldUpAnother) {
 
 TEST_F(AccountStoreTest, AMergeOvertakenByAnotherMergesAgainWithItsResult) {
   std::vector<std::string> seen;
-  const auto stored = store_->merge_progress(asha_, [&](const std::string& stored_text) {
-    seen.push_back(stored_text);
-    if (seen.size() == 1) {
-      // Another device's save lands while this one is merging.
-      std::async(std::launch::async, [&] {
-        store_->merge_progress(asha_, [](const std::string& text) { return std::optional<std::string>(text + "B"); });
-      }).get();
-    }
-    return std::optional<std::string>(stored_text + "A");
-  });
+  const auto stored = store_->merge_progress(
+      asha_,
+      [&](const std::string& stored_text) {
+        seen.push_back(stored_text);
+        if (seen.size() == 1) {
+          // Another device's save lands while this one is merging.
+          std::async(std::launch::async, [&] {
+            store_->merge_progress(
+                asha_, [](const std::string& text) { return std::optional<std::string>(text + "B"); }, unhurried());
+          }).get();
+        }
+        return std::optional<std::string>(stored_text + "A");
+      },
+      unhurried());
   EXPECT_EQ(seen, (std::vector<std::string>{"", "B"}));
   EXPECT_EQ(stored, "BA");
   EXPECT_EQ(store_->find_by_id(asha_)->progress, "BA");
-  EXPECT_FALSE(store_->merge_progress(asha_, [](const std::string&) { return std::nullopt; }))
+  EXPECT_FALSE(store_->merge_progress(
+      asha_, [](const std::string&) { return std::nullopt; }, unhurried()))
       << "a refused merge stores nothing";
   EXPECT_EQ(store_->find_by_id(asha_)->progress, "BA");
+}
+
+TEST_F(AccountStoreTest, AMergeOvertakenEveryTimeGivesUpBusyAtItsDeadline) {
+  const auto now = std::chrono::steady_clock::now();
+  for (const auto deadline : {now, now + 200ms}) {
+    const auto overtaken_every_time = [&](const std::string& stored_text) {
+      std::async(std::launch::async, [&] {
+        store_->merge_progress(
+            asha_, [](const std::string& text) { return std::optional<std::string>(text + "B"); }, unhurried());
+      }).get();
+      return std::optional<std::string>(stored_text + "A");
+    };
+    EXPECT_THROW(store_->merge_progress(asha_, overtaken_every_time, deadline), StoreBusy);
+    const std::string stored = store_->find_by_id(asha_)->progress;
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find('A'), std::string::npos) << "only the saves that overtook it landed";
+  }
 }
 
 TEST_F(AccountStoreTest, SignInAttemptsAreCheckedAndCountedInOneStep) {

@@ -28,6 +28,17 @@ std::string sized_post(const std::string& body) {
   return post_head("Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
 }
 
+std::string chunked(const std::string& body, std::size_t chunk) {
+  std::string encoded;
+  for (std::size_t at = 0; at < body.size(); at += chunk) {
+    const std::string part = body.substr(at, chunk);
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", part.size());
+    encoded += size + part + "\r\n";
+  }
+  return encoded + "0\r\n\r\n";
+}
+
 const std::string kSyncLogin = R"({"action":"sync_login"})";
 
 TEST(HttpServer, IdleAndSlowClientsCostASocketNotAThread) {
@@ -126,16 +137,6 @@ TEST(HttpServer, BodiesAreBoundedAfterDecodingAndNeverDecompressed) {
   GatewayOptions options;
   options.server.max_body_bytes = 64 * 1024;
   RunningGateway gateway(options);
-  const auto chunked = [](const std::string& body, std::size_t chunk) {
-    std::string encoded;
-    for (std::size_t at = 0; at < body.size(); at += chunk) {
-      const std::string part = body.substr(at, chunk);
-      char size[32];
-      std::snprintf(size, sizeof size, "%zx\r\n", part.size());
-      encoded += size + part + "\r\n";
-    }
-    return encoded + "0\r\n\r\n";
-  };
   const std::string large = R"({"action":"sync_login","name":")" + std::string(100 * 1024, 'a') + "\"}";
   const struct {
     const char* name;
@@ -160,6 +161,39 @@ TEST(HttpServer, BodiesAreBoundedAfterDecodingAndNeverDecompressed) {
   EXPECT_EQ(status_of(asks_first.read_response(5s)), 100);
   asks_first.send(kSyncLogin);
   EXPECT_EQ(status_of(asks_first.read_response(5s)), 401);
+}
+
+// A client that writes its whole body before it reads anything, as most do,
+// must find the refusal waiting for it, not a connection reset under its
+// writes. Its send buffer is kept small, as over a real network, so that it is
+// still writing when the answer comes; and as what the server does meanwhile
+// is a race, each kind is tried many times over.
+TEST(HttpServer, AClientWritingAWholeOverLimitBodyReadsIts413) {
+  GatewayOptions options;
+  options.server.max_body_bytes = 64 * 1024;
+  RunningGateway gateway(options);
+  const std::string body = R"({"action":"sync_login","name":")" + std::string(4 * 64 * 1024, 'a') + "\"}";
+  const struct {
+    const char* name;
+    std::string request;
+  } cases[] = {
+      {"declared length", sized_post(body)},
+      {"chunked", post_head("Transfer-Encoding: chunked\r\n") + chunked(body, 16 * 1024)},
+  };
+  for (const auto& c : cases) {
+    int answered = 0;
+    constexpr int kTries = 20;
+    for (int i = 0; i < kTries; ++i) {
+      RawConnection client(gateway.port());
+      client.limit_send_buffer(16 * 1024);
+      const bool sent = client.send(c.request);
+      const std::string response = client.read_response(10s);
+      if (sent && status_of(response) == 413 && response.find("Request is too large.") != std::string::npos) {
+        ++answered;
+      }
+    }
+    EXPECT_EQ(answered, kTries) << c.name << ": the whole body was written and the 413 read every time";
+  }
 }
 
 }  // namespace

@@ -172,3 +172,88 @@ describe('institute session token', () => {
     assert.equal(attach.body.session_token, 'sess-1');
   });
 });
+
+describe('a gateway too busy to take a save', () => {
+  const at = '2026-03-01T10:00:00.000Z';
+  const progress = {
+    updated_at: at,
+    features: { reading: { attempts: 1, total_score: 70, best_score: 70, last_score: 70, history: [{ score: 70, at }] } },
+    timeline: {},
+  };
+  const busyFor = (seconds) => ({
+    status: 503,
+    body: { success: false, message: 'The account server is busy. Please retry in a moment.', retry_after_seconds: seconds },
+  });
+  const saved = { body: { success: true, message: 'Progress saved.', progress } };
+
+  // A signed-in learner's page whose clock and timers are mock.timers', and
+  // whose warnings are kept.
+  function signedInPage(t, gateway) {
+    t.mock.timers.enable({ apis: ['setTimeout', 'Date'], now: Date.parse(at) });
+    const window = loadUi({
+      scripts: ACCOUNT_SCRIPTS,
+      url: 'http://localhost/index.html?edition=college',
+      beforeScripts: (w) => {
+        w.fetch = gateway.fetch;
+        Object.defineProperty(w, 'Date', { configurable: true, get: () => globalThis.Date });
+      },
+    });
+    window.mergeRuntimeConfig({ auth_api_url: 'https://gw.example/api' });
+    window.state.authReady = true;
+    window.state.user = { email: 'asha@school.org' };
+    const warnings = [];
+    window.console.warn = (...parts) => warnings.push(parts.join(' '));
+    return { window, warnings };
+  }
+
+  // Every answer already given is taken in before the next macrotask.
+  const answersTakenIn = () => new Promise((resolve) => setImmediate(resolve));
+
+  // Moves the mocked clock on until `promise` settles.
+  async function settled(t, promise) {
+    let done = false;
+    promise.then(() => { done = true; }, () => { done = true; });
+    while (!done) {
+      t.mock.timers.tick(250);
+      await answersTakenIn();
+    }
+    return promise;
+  }
+
+  test('a push answered busy is sent again once the named wait is over, and lands with no failure shown', async (t) => {
+    const gateway = scriptedGateway([busyFor(2), saved]);
+    const { window, warnings } = signedInPage(t, gateway);
+    const push = window.syncProgressToServer(progress, 'auto');
+    await answersTakenIn();
+    assert.equal(gateway.calls.length, 1);
+    t.mock.timers.tick(1999);
+    await answersTakenIn();
+    assert.equal(gateway.calls.length, 1, 'not before the wait is over');
+    assert.equal(await window.syncProgressToServer(progress, 'dashboard_refresh'), false, 'still one push at a time');
+    t.mock.timers.tick(1);
+    assert.equal(await push, true);
+    assert.equal(gateway.calls.length, 2);
+    assert.deepEqual(gateway.calls[1].body, gateway.calls[0].body, 'the same save, sent again');
+    assert.deepEqual(warnings, []);
+    assert.equal(window.state.isProgressSyncing, false);
+    assert.notEqual(window.lastProgressSyncTime(), '', 'the push counts as synced');
+  });
+
+  test('only saves are sent again, a few times at most, and never past the request time-out', async (t) => {
+    const cases = [
+      { why: 'a support ticket is never sent twice', action: 'submit_support', replies: [busyFor(1), saved], sends: 1 },
+      { why: 'a 503 that names no wait', action: 'save_progress', replies: [{ status: 503, body: { success: false, message: 'Down.' } }, saved], sends: 1 },
+      { why: 'a wait that ends past the time-out', action: 'save_progress_by_uid', replies: [busyFor(12), saved], sends: 1 },
+      { why: 'waits that add up past the time-out', action: 'save_progress', replies: [busyFor(5)], sends: 3 },
+      { why: 'a save that stays busy', action: 'save_progress', replies: [busyFor(1)], sends: 4 },
+    ];
+    for (const c of cases) {
+      const gateway = scriptedGateway(c.replies);
+      const { window } = signedInPage(t, gateway);
+      const failure = await failureOf(settled(t, window.postAuthRequest({ action: c.action, progress })));
+      assert.equal(failure.status, 503, c.why);
+      assert.equal(gateway.calls.length, c.sends, c.why);
+      t.mock.timers.reset();
+    }
+  });
+});

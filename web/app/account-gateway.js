@@ -1,7 +1,9 @@
 // Requests to the account gateway: one JSON POST per action, with the
 // learner's credential attached, a 12 s time-out, one retry on 401 with a
 // refreshed identity token, and failures turned into errors that carry a
-// learner-facing message, the HTTP status and the parsed answer.
+// learner-facing message, the HTTP status and the parsed answer. A progress
+// save the gateway answers "busy, retry after N s" is sent again after that
+// wait, within the same 12 s.
 //
 // Two credentials exist. E-mail learners present the identity service's ID
 // token. Institute learners present the session token the gateway issued at
@@ -20,6 +22,10 @@ var IDENTITY_TOKEN_REUSE_MS = 50 * 60 * 1000;
 // Browsers refuse a request that outlives its page when its body would take
 // their in-flight allowance (64 KiB) past the limit; kept below it.
 var CLOSING_REQUEST_BODY_LIMIT = 60000;
+// Saves merge on the gateway, so sending one again can neither lose nor
+// double an attempt; other actions are never sent twice.
+var ACTIONS_RESENT_WHEN_BUSY = ['save_progress', 'save_progress_by_uid'];
+var BUSY_RESENDS_AT_MOST = 3;
 
 var GATEWAY_TEXTS = {
   missingUrl: 'Secure account server URL is missing. Set runtime config before signing in.',
@@ -106,12 +112,12 @@ function gatewayFailureMessage(record, text, status) {
 }
 
 // One POST; resolves with { status, ok, record, text } or fails with the
-// time-out or transport error.
-async function sendGatewayPost(body, bearer) {
+// time-out (after timeoutMs) or transport error.
+async function sendGatewayPost(body, bearer, timeoutMs) {
   var headers = { 'Content-Type': 'application/json' };
   if (bearer) headers.Authorization = 'Bearer ' + bearer;
   var controller = typeof AbortController === 'function' ? new AbortController() : null;
-  var timer = setTimeout(function () { if (controller) controller.abort(); }, AUTH_REQUEST_TIMEOUT_MS);
+  var timer = setTimeout(function () { if (controller) controller.abort(); }, timeoutMs);
   var response;
   var text;
   try {
@@ -129,6 +135,28 @@ async function sendGatewayPost(body, bearer) {
     clearTimeout(timer);
   }
   return { status: response.status, ok: response.ok, record: parseGatewayRecord(text), text: text };
+}
+
+// How long the gateway asks to wait before the request is sent again (a 503
+// with retry_after_seconds), in milliseconds; -1 when it asks nothing of the kind.
+function busyRetryWaitMs(outcome) {
+  var seconds = outcome.status === 503 && outcome.record ? Number(outcome.record.retry_after_seconds) : NaN;
+  return Number.isFinite(seconds) && seconds >= 0 ? seconds * 1000 : -1;
+}
+
+// Sends, and when `resendable`, sends again after each "busy" answer's wait,
+// a few times at most, while the wait ends within the request's time-out:
+// the sends and waits together take no longer than a single request may.
+async function sendResendingWhenBusy(send, body, bearer, resendable) {
+  var until = Date.now() + AUTH_REQUEST_TIMEOUT_MS;
+  var outcome = await send(body, bearer, AUTH_REQUEST_TIMEOUT_MS);
+  for (var resends = 0; resendable && resends < BUSY_RESENDS_AT_MOST; resends += 1) {
+    var wait = busyRetryWaitMs(outcome);
+    if (wait < 0 || Date.now() + wait >= until) break;
+    await new Promise(function (resolve) { setTimeout(resolve, wait); });
+    outcome = await send(body, bearer, until - Date.now());
+  }
+  return outcome;
 }
 
 function gatewayIsInProgram() {
@@ -180,7 +208,8 @@ async function postAuthRequest(request, options) {
 
   var body = prepareGatewayBody(original, identityToken);
   var send = gatewayIsInProgram() ? sendDeviceAccountRequest : sendGatewayPost;
-  var outcome = await send(body, gatewayBearer(identityToken));
+  var outcome = await sendResendingWhenBusy(send, body, gatewayBearer(identityToken),
+    ACTIONS_RESENT_WHEN_BUSY.indexOf(original.action) !== -1);
   if (outcome.ok && outcome.record && outcome.record.success === true) return outcome.record;
 
   if (outcome.status === 401 && !original._retried) {

@@ -14,8 +14,9 @@ std::filesystem::path make_temp_folder(const std::string& tag) {
   return pattern;
 }
 
-RunningGateway::RunningGateway(GatewayOptions options) : folder_(make_temp_folder("gateway")) {
-  store_ = open_account_store(test_store_location(folder_));
+RunningGateway::RunningGateway(GatewayOptions options)
+    : folder_(make_temp_folder("gateway")), store_location_(test_store_location(folder_)) {
+  store_ = open_account_store(store_location_);
   certificates_ = std::make_unique<CertificateSource>(certificate_server_.url());
   verifier_ = std::make_unique<IdentityTokenVerifier>(IdentitySettings{kProject, options.emulator, 60}, *certificates_);
   actions_ = std::make_unique<GatewayActions>(*store_, *verifier_, options.settings);

@@ -45,6 +45,8 @@ class RunningGateway {
   int port() const { return port_; }
 
   AccountStore& store() { return *store_; }
+  // Where the store keeps its records: a SQLite file or a PostgreSQL address.
+  const std::string& store_location() const { return store_location_; }
   const SigningKey& key() const { return key_; }
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -58,6 +60,7 @@ class RunningGateway {
 
  private:
   std::filesystem::path folder_;
+  std::string store_location_;
   SigningKey key_{"key-1"};
   CertificateServer certificate_server_{key_};
   std::unique_ptr<AccountStore> store_;

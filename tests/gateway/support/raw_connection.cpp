@@ -67,6 +67,8 @@ bool RawConnection::send(const std::string& bytes) {
   return true;
 }
 
+void RawConnection::limit_send_buffer(int bytes) { setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes); }
+
 std::string RawConnection::read_response(std::chrono::milliseconds wait) {
   const auto until = Clock::now() + wait;
   while (true) {

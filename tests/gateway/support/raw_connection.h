@@ -18,6 +18,10 @@ class RawConnection {
 
   // False once the server has closed or reset the connection.
   bool send(const std::string& bytes);
+  // Lets the system hold only about `bytes` of what is sent and not yet taken
+  // by the server, as a real network would: a larger send is still being
+  // written while the server answers.
+  void limit_send_buffer(int bytes);
   // Reads one whole answer (header and Content-Length body); empty when the
   // connection closes first or nothing complete arrives in time.
   std::string read_response(std::chrono::milliseconds wait);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "child_process.h"
+#include "sqlite_db.h"
 
 namespace voxwell::gateway::testing {
 namespace {
@@ -56,6 +57,19 @@ std::string test_store_location(const std::filesystem::path& folder) {
   pqxx::connection admin(database_url("postgres"));
   pqxx::nontransaction(admin).exec("CREATE DATABASE " + database);
   return database_url(database);
+}
+
+void drop_progress_writes(const std::string& location) {
+  if (!location.starts_with("postgresql:")) {
+    Database(location).exec(
+        "CREATE TRIGGER drop_progress_writes BEFORE UPDATE OF progress ON accounts BEGIN SELECT RAISE(IGNORE); END");
+    return;
+  }
+  pqxx::connection db(location);
+  pqxx::nontransaction(db).exec(
+      "CREATE FUNCTION drop_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NULL; END $$; "
+      "CREATE TRIGGER drop_progress_writes BEFORE UPDATE OF progress ON accounts "
+      "FOR EACH ROW EXECUTE FUNCTION drop_row()");
 }
 
 }  // namespace voxwell::gateway::testing

@@ -14,4 +14,8 @@ bool testing_postgresql();
 // A location for open_account_store or the program's --db.
 std::string test_store_location(const std::filesystem::path& folder);
 
+// From now on the store at `location` drops every write of progress, as it
+// would look to a save if another device's save always landed first.
+void drop_progress_writes(const std::string& location);
+
 }  // namespace voxwell::gateway::testing
