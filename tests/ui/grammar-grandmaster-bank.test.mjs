@@ -197,6 +197,143 @@ describe('questions', () => {
   }
 });
 
+// "Tap the correct word." promises one right word, so the sentence must hold
+// exactly one word of the kind the question asks for. Every sentence of a
+// question that asks for a word class has its words tagged here, in the
+// sense they carry in that sentence ("plants" is a verb in "My grandfather
+// plants trees", a noun in "Water the plants daily"): PN proper noun, N
+// common noun, Pron pronoun, Det determiner, Art article, V verb, Aux helping
+// verb, Adj adjective, Adv adverb, Prep preposition, Conj conjunction.
+const WORD_TAGS = {
+  'The baby is sleeping.': 'Art N Aux V',
+  'She sings very well.': 'Pron V Adv Adv',
+  'Ravi reads a book.': 'PN V Art N',
+  'Meera met them today.': 'PN V Pron Adv',
+  'Birds fly high.': 'N V Adv',
+  'Neha writes neat letters.': 'PN V Adj N',
+  'They are dancing now.': 'Pron Aux V Adv',
+  'My grandfather plants trees.': 'Det N V N',
+  'Grandma tells funny stories.': 'N V Adj N',
+  'Priya wore blue shoes.': 'PN V Adj N',
+  'Mangoes are sweet.': 'N V Adj',
+  'The trees give cool shade.': 'Art N V Adj N',
+  'The baby slept peacefully.': 'Art N V Adv',
+  'Rahul is sitting outside.': 'PN Aux V Adv',
+  'We met yesterday.': 'Pron V Adv',
+  'She never tells lies.': 'Pron Adv V N',
+  'The cat sat under the chair.': 'Art N V Prep Art N',
+  'Ravi walked to school.': 'PN V Prep N',
+  'Meera sings and dances.': 'PN V Conj V',
+  'He is poor but honest.': 'Pron V Adj Conj Adj',
+  'I saw an owl.': 'Pron V Art N',
+  'Dogs bark loudly.': 'N V Adv',
+  'Rani bought fresh vegetables.': 'PN V Adj N',
+  'Kavya reads comics daily.': 'PN V N Adv',
+  'The bell rang loudly.': 'Art N V Adv',
+  'Mother cooks dinner daily.': 'N V N Adv',
+  'Ravi is painting now.': 'PN Aux V Adv',
+  'Rohan broke the window.': 'PN V Art N',
+  'Meena was drawing pictures.': 'PN Aux V N',
+  'Ravi will bring snacks.': 'PN Aux V N',
+  'She has written a poem.': 'Pron Aux V Art N',
+  'The rain had stopped.': 'Art N Aux V',
+  'Please shut the gate.': 'Adv V Art N',
+  'Water the plants daily.': 'V Art N Adv'
+};
+// What each ask names, as tags; asks about a role (subject, object, question
+// word) are not word classes and are left to the questions' own review.
+const ASKED_TAGS = [
+  [/proper noun/, ['PN']], [/\bnoun\b/, ['PN', 'N']], [/pronoun/, ['Pron']],
+  [/helping verb|in the future/, ['Aux']],
+  [/\bverb\b|tense\?|past participle/, ['V']],
+  [/adjective/, ['Adj']], [/adverb/, ['Adv']], [/preposition/, ['Prep']],
+  [/conjunction/, ['Conj']], [/article/, ['Art']]
+];
+const askedTags = (prompt) => ASKED_TAGS.find(([pattern]) => pattern.test(prompt))?.[1];
+
+describe('"Tap the correct word." questions', () => {
+  const asking = DISTINCT.filter((q) => q.type === 'select_word' && askedTags(q.prompt));
+
+  test('every sentence that asks for a word class has its words tagged', () => {
+    for (const q of asking) {
+      const tags = WORD_TAGS[q.sentence]?.split(' ');
+      assert.ok(tags, `${q.id}: tag the words of "${q.sentence}"`);
+      assert.equal(tags.length, q.tokens.length, `${q.id}: one tag per word of "${q.sentence}"`);
+    }
+  });
+
+  test('the sentence holds exactly one word of the asked kind, and it is the answer', () => {
+    const more = [];
+    for (const q of asking) {
+      const tags = WORD_TAGS[q.sentence].split(' ');
+      const wanted = askedTags(q.prompt);
+      const right = q.tokens.filter((_, i) => wanted.includes(tags[i]));
+      if (right.length !== 1) more.push(`${q.id}: ${right.join(', ') || 'nothing'} in "${q.sentence}"`);
+      else assert.deepEqual(q.answer, right, `${q.id}: the right word of "${q.sentence}"`);
+    }
+    assert.deepEqual(more, [], 'questions without exactly one right word to tap');
+  });
+});
+
+// What a question puts in front of the learner as its text, in lower case and
+// without punctuation, to tell a fresh question from a repeated one.
+const shownText = (q) => [q.prompt, q.sentence, q.blankBefore, q.blankAfter, q.options, q.answer]
+  .flat().filter((part) => part !== undefined).join(' | ').toLowerCase().replace(/[^a-z0-9| ]/g, '');
+
+describe('what the final tests repeat', () => {
+  // A topic's test questions are its practice questions (they carry the
+  // practice ids), and the weak-topic rule needs them: only a topic with two
+  // or more test questions can be listed. Everything else in a test is a
+  // mixed question, and a mixed question is always new to the learner.
+  test('each topic brings at least the two questions the weak-topic rule needs', () => {
+    for (const section of SECTIONS) {
+      for (const topic of section.topics) {
+        const asked = testOf(section).filter((q) => q.topic === topic.id).length;
+        assert.ok(asked >= 2, `${section.id} ${topic.id}: ${asked} test question(s)`);
+      }
+    }
+  });
+
+  test('no mixed question repeats a practice question under a new id', () => {
+    const practice = new Map(SECTIONS.flatMap(practiceOf).map((q) => [shownText(q), q.id]));
+    for (const q of SECTIONS.flatMap(testOf).filter((q) => q.topic === 'mixed')) {
+      assert.ok(!practice.has(shownText(q)), `${q.id} repeats ${practice.get(shownText(q))}`);
+    }
+  });
+
+  test('the tests repeat practice only in the topic questions the layout gives', () => {
+    const practice = new Set(SECTIONS.flatMap(practiceOf).map(shownText));
+    const repeats = SECTIONS.flatMap(testOf).filter((q) => practice.has(shownText(q))).length;
+    assert.equal(repeats, LAYOUT.reduce((sum, [, , , , [topics]]) => sum + topics, 0));
+  });
+});
+
+// A sentence shown to the learner begins with a capital letter and ends with
+// a full stop, a question mark or an exclamation mark.
+const SENTENCE = /^[A-Z"].*[.?!]"?$/;
+
+describe('sentences shown to the learner', () => {
+  const shown = [
+    ['select_word sentence', (q) => q.type === 'select_word' && [q.sentence]],
+    ['identify sentence', (q) => q.type === 'identify' && [q.sentence]],
+    ['fill_blank sentence, the answer in the blank', (q) => q.type === 'fill_blank' && [q.blankBefore + q.answer[0] + q.blankAfter]],
+    // A "choose the sentence" question offers whole sentences, each written as one.
+    ['mcq option sentences', (q) => q.type === 'mcq' && SENTENCE.test(q.answer[0]) && q.options]
+  ];
+  for (const [what, texts] of shown) {
+    test(`every ${what} is written as a sentence`, () => {
+      const bad = DISTINCT.flatMap((q) => (texts(q) || []).filter((text) => !SENTENCE.test(text)).map((text) => `${q.id}: "${text}"`));
+      assert.deepEqual(bad, []);
+    });
+  }
+
+  test('every lesson example is written as a sentence', () => {
+    const bad = SECTIONS.flatMap((section) => section.topics)
+      .flatMap((topic) => topic.lesson.examples.filter((text) => !SENTENCE.test(text)).map((text) => `${topic.id}: "${text}"`));
+    assert.deepEqual(bad, []);
+  });
+});
+
 describe('lessons', () => {
   test('a title, two to four paragraphs, three to five examples and one to three mistakes, in both languages', () => {
     for (const topic of SECTIONS.flatMap((section) => section.topics)) {

@@ -203,6 +203,26 @@ describe('the game\'s check, replayed on every record', async () => {
   });
 });
 
+describe('sentences shown to the learner', () => {
+  // The answer and converses are tile-formatted (no full stop, as the tiles
+  // build them); the feedback shows each followed by a full stop, so what
+  // the learner reads is "The dog is beside the cone." Each must then be one
+  // sentence: a capital first letter and no stop of its own.
+  const shown = (sentence) => `${sentence}.`;
+  const SENTENCE = /^[A-Z][^.?!]*[a-z]\.$/;
+
+  for (const [field, sentences] of [
+    ['answer', (record) => [record.answer]],
+    ['converses', (record) => record.converses ?? []]
+  ]) {
+    test(`every ${field} reads as a sentence once the feedback adds its full stop`, () => {
+      const bad = BANK.flatMap((record) => sentences(record).map(shown)
+        .filter((text) => !SENTENCE.test(text)).map((text) => `record ${record.id}: "${text}"`));
+      assert.deepEqual(bad, []);
+    });
+  }
+});
+
 // Width and height from a JPEG's start-of-frame marker.
 function jpegSize(bytes) {
   assert.ok(bytes[0] === 0xff && bytes[1] === 0xd8, 'no JPEG start marker');

@@ -159,17 +159,17 @@ var GRAMMAR_GRANDMASTER = {
               "id": "A-noun_pronoun-0007",
               "topic": "noun_pronoun",
               "type": "select_word",
-              "prompt": "Which word is a noun? Tap the correct word.",
+              "prompt": "Which word is a proper noun? Tap the correct word.",
               "sentence": "Ravi reads a book.",
               "tokens": ["Ravi","reads","a","book"],
-              "answer": ["Ravi","book"],
+              "answer": ["Ravi"],
               "explain": {
-                "en": "\"Ravi\" names a person and \"book\" names a thing, so both are nouns.",
-                "hi": "\"Ravi\" एक व्यक्ति का नाम है और \"book\" एक वस्तु का, इसलिए दोनों Noun (संज्ञा) हैं।"
+                "en": "\"Ravi\" is the name of one particular person, so it is a proper noun. \"Book\" is a noun too, but a common noun: it can be any book.",
+                "hi": "\"Ravi\" एक खास व्यक्ति का नाम है, इसलिए यह Proper Noun (व्यक्तिवाचक संज्ञा) है। \"book\" भी संज्ञा है, पर Common Noun (जातिवाचक संज्ञा) है: यह कोई भी किताब हो सकती है।"
               },
               "hint": {
-                "en": "A noun names a person, a place or a thing. This sentence has two.",
-                "hi": "Noun किसी व्यक्ति, स्थान या वस्तु का नाम है। इस वाक्य में ऐसे दो शब्द हैं।"
+                "en": "A proper noun names one particular person or place and begins with a capital letter.",
+                "hi": "Proper Noun किसी एक खास व्यक्ति या स्थान का नाम होता है और बड़े अक्षर (capital letter) से शुरू होता है।"
               }
             },
             {
@@ -608,17 +608,14 @@ var GRAMMAR_GRANDMASTER = {
               "topic": "adjective",
               "type": "select_word",
               "prompt": "Which word is an adjective? Tap the correct word.",
-              "sentence": "Tall trees give cool shade.",
-              "tokens": ["Tall","trees","give","cool","shade"],
-              "answer": ["Tall","cool"],
+              "sentence": "The trees give cool shade.",
+              "tokens": ["The","trees","give","cool","shade"],
+              "answer": ["cool"],
               "explain": {
-                "en": "\"Tall\" describes the trees and \"cool\" describes the shade, so both are adjectives.",
-                "hi": "\"Tall\" पेड़ों की और \"cool\" छाया की विशेषता बताते हैं, इसलिए दोनों विशेषण हैं।"
+                "en": "\"Cool\" describes the shade, so it is an adjective.",
+                "hi": "\"cool\" छाया की विशेषता बताता है, इसलिए यह विशेषण है।"
               },
-              "hint": {
-                "en": "This sentence has two describing words.",
-                "hi": "इस वाक्य में विशेषता बताने वाले दो शब्द हैं।"
-              }
+              "hint": {"en":"What is the shade like?","hi":"छाया कैसी है?"}
             },
             {
               "id": "A-adjective-0006",
