@@ -29,7 +29,7 @@ function seedJourney([key, lastTopic]) {
 // words to order or the position of the button to tap.
 function rightAnswer() {
   const question = gmState.active.qs[gmState.active.idx];
-  if (question.type === 'build_order') return { words: question.answer[0].split(' ') };
+  if (question.type === 'build_order') return { words: question.answer[0].replace(/[.?!]$/, '').split(' ') };
   const answer = question.answer[0];
   const same = question.type === 'select_word'
     ? (node) => node.textContent.toLowerCase() === answer.toLowerCase() : (node) => node.textContent === answer;

@@ -165,7 +165,7 @@ const TYPE_CHECKS = {
   build_order(q) {
     assert.equal(q.prompt, 'Put the words in the correct order.');
     assert.equal(q.answer.length, 1);
-    assert.deepEqual(q.answer[0].split(' ').sort(), [...q.tokens].sort(), 'the answer uses every token once');
+    assert.deepEqual(q.answer[0].replace(/[.?!]$/, '').split(' ').sort(), [...q.tokens].sort(), 'the answer uses every token once');
     assert.ok(q.distractors.length > 0 && distinct(q.distractors), 'distractors');
     const tokens = q.tokens.map((t) => t.toLowerCase());
     for (const word of q.distractors) assert.ok(!tokens.includes(word.toLowerCase()), `distractor "${word}" is not a token`);
@@ -326,6 +326,15 @@ describe('sentences shown to the learner', () => {
       assert.deepEqual(bad, []);
     });
   }
+
+  // The tiles carry no end mark: a question's answer keeps its own question
+  // mark, which the feedback shows, and a statement is closed with a full stop.
+  test('every word-order answer that asks a question ends with its question mark', () => {
+    const QUESTION_START = /^(what|where|when|who|whom|whose|which|why|how|do|does|did|is|are|was|were|can|could|will|would|shall|should|may|have|has|had)\b/i;
+    const bad = DISTINCT.filter((q) => q.type === 'build_order' && QUESTION_START.test(q.answer[0]) && !q.answer[0].endsWith('?'))
+      .map((q) => `${q.id}: "${q.answer[0]}"`);
+    assert.deepEqual(bad, []);
+  });
 
   test('every lesson example is written as a sentence', () => {
     const bad = SECTIONS.flatMap((section) => section.topics)

@@ -132,7 +132,7 @@ function openLesson(window, section, topicName) {
 function answer(window, right) {
   const question = current(window);
   if (question.type === 'build_order') {
-    const words = question.answer[0].split(' ');
+    const words = question.answer[0].replace(/[.?!]$/, '').split(' ');
     for (const word of right ? words : [...words].reverse()) {
       $$(window, '.wg-tile').find((tile) => tile.textContent === word && !tile.disabled).click();
     }
@@ -422,10 +422,17 @@ describe('question types in practice', () => {
     assert.ok($$(window, '.wg-tile').every((node) => node.disabled));
   });
 
-  test('build_order: a wrong order shows the sentence as the answer', async () => {
+  test('build_order: a wrong order shows the sentence as the answer, a question with its own question mark', async () => {
     const window = await openQuestion(QUESTIONS.build_order);
     answer(window, false);
     assert.equal(feedbackText(window), 'Not quite. Answer: The dog barked. Explained order.');
+    const question = { ...QUESTIONS.build_order, tokens: ['Where', 'do', 'you', 'live'], distractors: ['does'], answer: ['Where do you live?'] };
+    const asked = await openQuestion(question);
+    answer(asked, true);
+    assert.equal(feedbackText(asked), 'Correct! Explained order.');
+    const wrong = await openQuestion(question);
+    answer(wrong, false);
+    assert.equal(feedbackText(wrong), 'Not quite. Answer: Where do you live? Explained order.');
   });
 });
 

@@ -2530,7 +2530,7 @@ var GRAMMAR_GRANDMASTER = {
               "prompt": "Put the words in the correct order.",
               "tokens": ["Where","do","you","live"],
               "distractors": ["does","lives"],
-              "answer": ["Where do you live"],
+              "answer": ["Where do you live?"],
               "explain": {
                 "en": "A wh-question begins with the question word, then the helping verb \"do\", then the subject \"you\" and the base verb \"live\".",
                 "hi": "Wh-प्रश्न प्रश्नवाचक शब्द से शुरू होता है, फिर सहायक क्रिया \"do\", फिर कर्ता \"you\" और क्रिया का मूल रूप \"live\"।"
@@ -2743,7 +2743,7 @@ var GRAMMAR_GRANDMASTER = {
             "prompt": "Put the words in the correct order.",
             "tokens": ["Where","do","you","live"],
             "distractors": ["does","lives"],
-            "answer": ["Where do you live"],
+            "answer": ["Where do you live?"],
             "explain": {
               "en": "A wh-question begins with the question word, then the helping verb \"do\", then the subject \"you\" and the base verb \"live\".",
               "hi": "Wh-प्रश्न प्रश्नवाचक शब्द से शुरू होता है, फिर सहायक क्रिया \"do\", फिर कर्ता \"you\" और क्रिया का मूल रूप \"live\"।"

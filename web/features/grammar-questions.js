@@ -242,7 +242,10 @@ function gmShowVerdict(question, right) {
     WordGames.feedback(box, 'info', '', 'Answer saved. Tap Next.');
   } else {
     var explain = question.explain || {};
-    var body = right ? '' : 'Answer: <b>' + WordGames.esc(gmAnswerText(question)) + '</b>. ';
+    var answer = gmAnswerText(question);
+    // A question keeps its own question mark; a statement is closed with a full stop.
+    var close = /[.?!]$/.test(answer) ? ' ' : '. ';
+    var body = right ? '' : 'Answer: <b>' + WordGames.esc(answer) + '</b>' + close;
     body += WordGames.esc(explain.en || '');
     if (gmState.lang === 'hi' && explain.hi) body += '<br><span lang="hi">' + WordGames.esc(explain.hi) + '</span>';
     WordGames.feedback(box, right ? 'correct' : 'incorrect', right ? 'Correct!' : 'Not quite.', body);

@@ -46,7 +46,7 @@ function typeFields(entry) {
       return { prompt: FILL_PROMPT, blankBefore: entry.blank[0], blankAfter: entry.blank[1],
         options: entry.options, answer: [entry.answer] };
     case 'build_order':
-      return { prompt: ORDER_PROMPT, tokens: entry.answer.split(' '), distractors: entry.distractors,
+      return { prompt: ORDER_PROMPT, tokens: entry.answer.replace(/[.?!]$/, '').split(' '), distractors: entry.distractors,
         answer: [entry.answer] };
     default:
       throw new Error(`unknown question type ${entry.type}`);

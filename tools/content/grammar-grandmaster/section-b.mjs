@@ -187,7 +187,7 @@ export default {
             'पहले कर्ता "The farmer", फिर क्रिया "grows", फिर कर्म "rice"। एक किसान है, इसलिए क्रिया में -s लगता है।'],
           hint: ['Subject, verb, object.',
             'कर्ता, क्रिया, कर्म।'] },
-        { type: 'build_order', test: true, answer: 'Where do you live', distractors: ['does', 'lives'],
+        { type: 'build_order', test: true, answer: 'Where do you live?', distractors: ['does', 'lives'],
           explain: ['A wh-question begins with the question word, then the helping verb "do", then the subject "you" and the base verb "live".',
             'Wh-प्रश्न प्रश्नवाचक शब्द से शुरू होता है, फिर सहायक क्रिया "do", फिर कर्ता "you" और क्रिया का मूल रूप "live"।'],
           hint: ['Question word first, then the helping verb.',
