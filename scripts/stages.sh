@@ -4,6 +4,9 @@
 #
 #   stage NAME COMMAND...           run in the foreground; a failure ends the run
 #   start_stage NAME COMMAND...     start in the background (output kept in a log)
+#   start_idle_stage NAME COMMAND...
+#                                   the same, taking only processor time the
+#                                   rest of the run leaves
 #   finish_stage NAME               wait for a background stage; print its output;
 #                                   a failure ends the run
 #   start_busy_processor            keep one processor busy until the run ends
@@ -49,15 +52,37 @@ stage() {
   fi
 }
 
-# Each background stage runs in a process group of its own, so that a failed
-# run can stop it with everything it started.
+# Each background stage runs in a session of its own, so that a failed run can
+# stop it with everything it started.
 start_stage() {
-  local name=$1
-  shift
+  start_stage_yielding 0 "$@"
+}
+
+# The kernel schedules each session as one group beside the others whatever
+# its processes' nice values, so `nice` alone left a background build half the
+# processors while the browser and desktop tests played their recordings in
+# real time; the group's own nice value is what makes it yield.
+start_idle_stage() {
+  start_stage_yielding 19 "$@"
+}
+
+start_stage_yielding() {  # NICENESS NAME COMMAND...
+  local niceness=$1 name=$2
+  shift 2
   echo "==> $name (in the background)"
   local file=$stage_log_dir/${name//[^A-Za-z0-9]/_}
   stage_starts[$name]=$EPOCHREALTIME
-  setsid bash -c '"$@"; status=$?; echo "$EPOCHREALTIME" >"$0.end"; exit "$status"' "$file" "$@" >"$file.log" 2>&1 &
+  setsid bash -c '
+    niceness=$1 end=$2
+    shift 2
+    if [ "$niceness" -gt 0 ]; then
+      echo "$niceness" >/proc/self/autogroup 2>/dev/null || true
+      renice -n "$niceness" -p $$ >/dev/null
+    fi
+    "$@"
+    status=$?
+    echo "$EPOCHREALTIME" >"$end"
+    exit "$status"' stage "$niceness" "$file.end" "$@" >"$file.log" 2>&1 &
   stage_pids[$name]=$!
 }
 
@@ -78,9 +103,11 @@ finish_stage() {
   stage_record "$name" "$(stage_seconds "${stage_starts[$name]}" "$ended")" ok "$note"
 }
 
-# One program that only spins, at normal priority, for the rest of the run.
+# One program that only spins, at normal priority, for the rest of the run: in
+# a session of its own, as another program on the computer would be, it is
+# given a whole processor whenever it asks.
 start_busy_processor() {
   echo "==> one processor kept busy by another program until the run ends"
-  (while :; do :; done) &
+  setsid bash -c 'while :; do :; done' &
   busy_processor_pid=$!
 }

@@ -37,8 +37,8 @@ start_stage "npm packages of the test folders" bash -c '
   for folder in tests/ui tests/e2e tests/emulator; do "$0/scripts/npm-install-locked.sh" "$0/$folder"; done' "$root"
 stage "build" "$root/scripts/build.sh"
 stage "unit tests (ctest)" bash -c 'cd "$0/build" && ctest --output-on-failure -j"$(nproc)"' "$root"
-start_stage "ThreadSanitizer build" nice -n 19 "$root/scripts/tsan.sh" --build-only
-start_stage "fuzzing build" nice -n 19 "$root/scripts/fuzz.sh" --build-only
+start_idle_stage "ThreadSanitizer build" "$root/scripts/tsan.sh" --build-only
+start_idle_stage "fuzzing build" "$root/scripts/fuzz.sh" --build-only
 finish_stage "npm packages of the test folders"
 stage "UI scripts (jsdom)" "$root/scripts/ui-tests.sh"
 stage "content spelling" "$root/scripts/content-check.sh"
