@@ -60,9 +60,10 @@ async function pictureShowing(layout) {
     const scale = image.width / layout.viewportWidth;
     const scaled = (box) => ({ x: box.x * scale, y: box.y * scale, width: box.width * scale, height: box.height * scale });
     const places = [['the Hindi sentence', layout.sentence], ...layout.tiles.map((tile, index) => [`tile ${index + 1}`, tile])];
-    // A line of glyphs leaves far more than this many pixels apart from its background.
+    // A picture not drawn yet is one flat colour and leaves none; the smallest
+    // tile's word ("I", "us") still leaves a few dozen.
     const ink = places.map(([name, box]) => [name, inkInBox(image, scaled(box))]);
-    const blank = ink.filter(([, pixels]) => pixels < 30).map(([name]) => name);
+    const blank = ink.filter(([, pixels]) => pixels < 10).map(([name]) => name);
     if (blank.length === 0 || Date.now() > deadline) {
       writeFileSync(SCREENSHOT, png);
       return { blank, fewestInk: Math.min(...ink.map(([, pixels]) => pixels)) };
